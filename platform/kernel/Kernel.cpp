@@ -1,0 +1,178 @@
+#include "platform/kernel/Kernel.h"
+
+#include <atomic>
+#include <system_error>
+#include <thread>
+
+#include "platform/kernel/Clock.h"
+#include "platform/kernel/KernelObject.h"
+#include "platform/testing/KernelFaults.h"
+
+namespace platform::testing {
+
+KernelFaults& Kernel()
+{
+    static auto* faults = new KernelFaults;
+    return *faults;
+}
+
+bool TakeFailure(std::atomic<int>& counter)
+{
+    int remaining = counter.load();
+    while (remaining != 0) {
+        if (remaining < 0) {
+            return true;
+        }
+        if (counter.compare_exchange_weak(remaining, remaining - 1)) {
+            return true;
+        }
+    }
+    return false;
+}
+
+}  // namespace platform::testing
+
+namespace {
+
+thread_local DWORD lastError = ERROR_SUCCESS;
+std::atomic<std::size_t> runningThreads{0};
+
+template <typename Object>
+std::shared_ptr<Object> Lookup(HANDLE handle)
+{
+    auto object = std::dynamic_pointer_cast<Object>(platform::LookupHandle(handle));
+    if (!object) {
+        SetLastError(ERROR_INVALID_HANDLE);
+    }
+    return object;
+}
+
+}  // namespace
+
+std::size_t platform::RunningThreadCount()
+{
+    return runningThreads.load();
+}
+
+DWORD GetLastError()
+{
+    return lastError;
+}
+
+void SetLastError(DWORD error)
+{
+    lastError = error;
+}
+
+BOOL CloseHandle(HANDLE handle)
+{
+    if (!platform::RemoveHandle(handle)) {
+        SetLastError(ERROR_INVALID_HANDLE);
+        return FALSE;
+    }
+    return TRUE;
+}
+
+HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags, LPDWORD threadId)
+{
+    if (start == nullptr || (flags & CREATE_SUSPENDED) != 0) {
+        SetLastError(ERROR_INVALID_PARAMETER);
+        return nullptr;
+    }
+    if (platform::testing::TakeFailure(platform::testing::Kernel().threadCreationFailures)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    static std::atomic<DWORD> nextThreadId{1};
+    auto thread = std::make_shared<platform::ThreadObject>();
+    try {
+        ++runningThreads;
+        std::thread([thread, start, parameter] {
+            const DWORD exitCode = start(parameter);
+            platform::CurrentClock().OnThreadExit();
+            thread->Finish(exitCode);
+            --runningThreads;
+        }).detach();
+    } catch (const std::system_error&) {
+        --runningThreads;
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    if (threadId != nullptr) {
+        *threadId = nextThreadId++;
+    }
+    return platform::InsertHandle(thread);
+}
+
+BOOL GetExitCodeThread(HANDLE handle, LPDWORD exitCode)
+{
+    const auto thread = Lookup<platform::ThreadObject>(handle);
+    if (!thread || exitCode == nullptr) {
+        return FALSE;
+    }
+    *exitCode = thread->ExitCode();
+    return TRUE;
+}
+
+HANDLE CreateEventW(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name)
+{
+    if (name != nullptr) {
+        SetLastError(ERROR_NOT_SUPPORTED);
+        return nullptr;
+    }
+    if (platform::testing::TakeFailure(platform::testing::Kernel().eventCreationFailures)) {
+        SetLastError(ERROR_NOT_ENOUGH_MEMORY);
+        return nullptr;
+    }
+    return platform::InsertHandle(std::make_shared<platform::EventObject>(manualReset != FALSE, initialState != FALSE));
+}
+
+BOOL SetEvent(HANDLE handle)
+{
+    const auto event = Lookup<platform::EventObject>(handle);
+    if (!event) {
+        return FALSE;
+    }
+    event->Signal();
+    return TRUE;
+}
+
+BOOL ResetEvent(HANDLE handle)
+{
+    const auto event = Lookup<platform::EventObject>(handle);
+    if (!event) {
+        return FALSE;
+    }
+    event->Reset();
+    return TRUE;
+}
+
+DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
+{
+    const auto object = Lookup<platform::KernelObject>(handle);
+    if (!object) {
+        return WAIT_FAILED;
+    }
+    if (milliseconds == 0) {
+        return object->IsSignalled() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+    }
+    if (milliseconds == INFINITE) {
+        object->WaitSignalledForever();
+        return WAIT_OBJECT_0;
+    }
+    const bool signalled = platform::CurrentClock().WaitFor(
+        platform::Milliseconds(milliseconds), [&] { return object->IsSignalled(); },
+        [&](platform::Duration timeout) { return object->WaitSignalled(timeout); });
+    return signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
+}
+
+void Sleep(DWORD milliseconds)
+{
+    platform::CurrentClock().SleepFor(platform::Milliseconds(milliseconds));
+}
+
+DWORD GetTickCount()
+{
+    return static_cast<DWORD>(
+        std::chrono::duration_cast<platform::Milliseconds>(platform::CurrentClock().Now()).count());
+}

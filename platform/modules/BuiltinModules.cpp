@@ -1,0 +1,17 @@
+// The table of modules that the stand-in offers to LoadLibraryW.
+#include "platform/kernel/Modules.h"
+#include "platform/nled/NLed.h"
+
+namespace platform {
+
+const std::vector<ModuleDefinition>& BuiltinModules()
+{
+    static const auto* modules = new std::vector<ModuleDefinition>{
+        {u"coredll.dll",
+         {{"NLedGetDeviceInfo", 0, reinterpret_cast<FARPROC>(&NLedGetDeviceInfo)},
+          {"NLedSetDevice", 0, reinterpret_cast<FARPROC>(&NLedSetDevice)}}},
+    };
+    return *modules;
+}
+
+}  // namespace platform
