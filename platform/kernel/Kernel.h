@@ -8,6 +8,12 @@ void SetLastError(DWORD error);
 
 BOOL CloseHandle(HANDLE handle);
 
+inline constexpr DWORD DUPLICATE_SAME_ACCESS = 0x2;
+// Within this process only: the new handle refers to the same object and is closed on its own.
+BOOL DuplicateHandle(HANDLE sourceProcess, HANDLE source, HANDLE targetProcess, HANDLE* target, DWORD access,
+                     BOOL inherit, DWORD options);
+HANDLE GetCurrentProcess();
+
 using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 inline constexpr DWORD CREATE_SUSPENDED = 0x4;
 // The thread runs at once; its handle is signalled when it ends. Suspended creation is not

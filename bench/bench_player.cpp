@@ -1,0 +1,68 @@
+// How far the player overshoots a pattern's nominal length on the real clock: the sleeps are
+// lower bounds, and every pulse loads the LED library and calls it twice on top.
+#include <benchmark/benchmark.h>
+
+#include <chrono>
+#include <cstdlib>
+#include <cstring>
+#include <string>
+
+#include "Quorrinhand/VibrationServer.h"
+#include "platform/kernel/Kernel.h"
+
+namespace {
+
+PlaybackJob* NewJob(const std::string& pattern, HANDLE cancel)
+{
+    auto* job = static_cast<PlaybackJob*>(std::calloc(1, sizeof(PlaybackJob)));
+    DuplicateHandle(GetCurrentProcess(), cancel, GetCurrentProcess(), &job->hCancelEvent, 0, FALSE, 0);
+    std::memcpy(job->pattern, pattern.data(), pattern.size());
+    return job;
+}
+
+void PlayOnRealClock(benchmark::State& state, const std::string& pattern, double nominalMs)
+{
+    HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    double measuredMs = 0;
+    for (auto _ : state) {
+        const auto start = std::chrono::steady_clock::now();
+        CVibrationServer::PlayerThreadProc(NewJob(pattern, cancel));
+        measuredMs = std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+    }
+    CloseHandle(cancel);
+    state.counters["nominal_ms"] = nominalMs;
+    state.counters["measured_ms"] = measuredMs;
+    state.counters["ratio"] = measuredMs / nominalMs;
+}
+
+void BM_PlayOk(benchmark::State& state)
+{
+    PlayOnRealClock(state, PATTERN_OK, 5000);
+}
+
+// 255 symbols: 51 letters of "SSLP" with a W in place of every eighth letter gap.
+std::string LongPattern(double& nominalMs)
+{
+    std::string pattern;
+    nominalMs = 0;
+    while (pattern.size() < 255) {
+        const char symbol = "SSLP"[pattern.size() % 4];
+        const bool wordGap = symbol == 'P' && pattern.size() % 32 == 31;
+        pattern += wordGap ? 'W' : symbol;
+        nominalMs += wordGap ? 1400 : symbol == 'S' ? 400 : symbol == 'L' ? 800 : 600;
+    }
+    return pattern;
+}
+
+void BM_Play255Symbols(benchmark::State& state)
+{
+    double nominalMs = 0;
+    const std::string pattern = LongPattern(nominalMs);
+    PlayOnRealClock(state, pattern, nominalMs);
+}
+
+}  // namespace
+
+BENCHMARK(BM_PlayOk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Play255Symbols)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK_MAIN();

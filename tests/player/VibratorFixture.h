@@ -1,0 +1,49 @@
+// A fresh vibrator on virtual time for every test.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <vector>
+
+#include "platform/kernel/Clock.h"
+#include "platform/testing/ModuleFaults.h"
+#include "platform/testing/VibratorWorld.h"
+
+class VibratorOnVirtualTime : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ResetVibrator();
+        platform::SetClock(&clock_);
+    }
+    void TearDown() override
+    {
+        platform::SetClock(nullptr);
+        platform::testing::RestoreModules();
+        platform::testing::ResetVibrator();
+    }
+
+    struct Edge {
+        long long ms;
+        bool on;
+        friend bool operator==(const Edge&, const Edge&) = default;
+        friend std::ostream& operator<<(std::ostream& out, const Edge& edge)
+        {
+            return out << edge.ms << (edge.on ? " on" : " off");
+        }
+    };
+
+    static std::vector<Edge> Edges()
+    {
+        std::vector<Edge> edges;
+        for (const auto& change : platform::testing::VibratorSwitches()) {
+            edges.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(change.time).count(), change.on});
+        }
+        return edges;
+    }
+
+    long long NowMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now()).count(); }
+
+    platform::VirtualClock clock_;
+};
