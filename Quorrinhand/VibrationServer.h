@@ -4,15 +4,12 @@
 #include "platform/kernel/WinDef.h"
 #include "shared/VibrationPattern.h"
 
-class CVibrationServer;
-
 inline constexpr DWORD PULSE_UNIT_MS = 200;
 
 // Handed from the connection handling to a player thread, which owns and frees it (C heap).
-// The job carries its own handle of the owner's cancel signal, so a player never reaches into a
-// server that may already be gone.
+// The job carries its own handle of the server's cancel signal instead of a pointer to the
+// server, so a player never reaches into a server that may already be gone.
 struct PlaybackJob {
-    CVibrationServer* owner;
     HANDLE hCancelEvent;
     VibrationPattern pattern;
 };

@@ -31,7 +31,6 @@ protected:
     PlaybackJob* NewJob(const std::string& pattern)
     {
         auto* job = static_cast<PlaybackJob*>(std::malloc(sizeof(PlaybackJob)));
-        job->owner = nullptr;
         DuplicateHandle(GetCurrentProcess(), cancel_, GetCurrentProcess(), &job->hCancelEvent, 0, FALSE,
                         DUPLICATE_SAME_ACCESS);
         std::memset(job->pattern, 0, sizeof job->pattern);
@@ -122,7 +121,6 @@ TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
     platform::SetClock(&clock);
     HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     auto* job = static_cast<PlaybackJob*>(std::malloc(sizeof(PlaybackJob)));
-    job->owner = nullptr;
     DuplicateHandle(GetCurrentProcess(), cancel, GetCurrentProcess(), &job->hCancelEvent, 0, FALSE, 0);
     std::strcpy(job->pattern, "LS");
     HANDLE player = CreateThread(nullptr, 0, CVibrationServer::PlayerThreadProc, job, 0, nullptr);
