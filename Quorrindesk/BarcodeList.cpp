@@ -94,6 +94,24 @@ CBarcodeMatcher::CBarcodeMatcher(LPCWSTR fieldText)
         m_fieldText[m_fieldLength] = fieldText[m_fieldLength];
         ++m_fieldLength;
     }
+    FindMatchingBytes();
+}
+
+void CBarcodeMatcher::FindMatchingBytes()
+{
+    for (std::size_t i = 0; i < m_fieldLength; ++i) {
+        int bytesFound = 0;
+        for (std::size_t byte = 1; byte < m_wideOfByte.size(); ++byte) {
+            if (m_wideOfByte[byte] == m_fieldText[i]) {
+                m_matchingBytes[i] = static_cast<char>(byte);
+                ++bytesFound;
+            }
+        }
+        if (bytesFound != 1) {
+            return;
+        }
+    }
+    m_matchingLength = m_fieldLength;
 }
 
 bool CBarcodeMatcher::Matches(std::string_view barcode) const
@@ -134,8 +152,11 @@ bool FindProductPattern(LPCWSTR listPath, LPCWSTR barcode, VibrationPattern& pat
             return false;
         }
         // Only the last matching line counts, so the lines are matched as they are read and
-        // only that line is kept.
+        // only that line is kept. A matching barcode follows a "$" in its line, so only lines that
+        // hold "$" and its bytes can match; "$" is rare in a list, which makes them quick to find.
         const CBarcodeMatcher matcher(barcode);
+        const std::string needle = matcher.MatchingBytes().empty() ? std::string()
+                                                                   : kFieldSeparator + std::string(matcher.MatchingBytes());
         ReadTextModeLines([&file](char* buffer, std::size_t capacity) { return file.Read(buffer, capacity); },
                           [&matcher, &lastMatch](std::string_view line) {
                               std::string_view description;
@@ -143,7 +164,8 @@ bool FindProductPattern(LPCWSTR listPath, LPCWSTR barcode, VibrationPattern& pat
                               if (SplitBarcodeLine(line, description, lineBarcode) && matcher.Matches(lineBarcode)) {
                                   lastMatch = BarcodeEntry{std::string(lineBarcode), std::string(description)};
                               }
-                          });
+                          },
+                          needle);
     }
     if (lastMatch) {
         EncodeProductName(lastMatch->description, pattern);

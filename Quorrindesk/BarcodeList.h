@@ -31,11 +31,18 @@ public:
 
     explicit CBarcodeMatcher(LPCWSTR fieldText);
     bool Matches(std::string_view barcode) const;
+    // The bytes that a matching barcode consists of, when the field text allows only one such
+    // sequence; empty when it allows none or several, and only Matches can tell.
+    std::string_view MatchingBytes() const { return {m_matchingBytes.data(), m_matchingLength}; }
 
 private:
+    void FindMatchingBytes();
+
     std::array<WCHAR, 256> m_wideOfByte{};
     std::array<WCHAR, MAX_FIELD_TEXT> m_fieldText{};
     std::size_t m_fieldLength = 0;
+    std::array<char, MAX_FIELD_TEXT> m_matchingBytes{};
+    std::size_t m_matchingLength = 0;
 };
 
 // The pattern of a product name: its letters a to z upper-cased (every other byte as it is),

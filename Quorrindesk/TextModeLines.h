@@ -21,7 +21,7 @@ inline constexpr std::size_t TEXT_MODE_READ_SIZE = 255;
 // Ctrl-Z (0x1A) ends the file and nothing after it is read; a line longer than 255 bytes comes
 // in reads of 255 bytes, its line end with the last. Each read arrives as the text that its
 // zero-terminated buffer holds without the LF, so it ends at a zero byte in the file; reads that
-// hold no text are passed over.
-void ReadTextModeLines(const ByteSource& source, const LineHandler& onLine);
+// hold no text are passed over, and so are those that do not hold the bytes of needle.
+void ReadTextModeLines(const ByteSource& source, const LineHandler& onLine, std::string_view needle = {});
 
 }  // namespace quorrindesk

@@ -1,10 +1,12 @@
 // Reads arbitrary bytes as a barcode list: the fast reader must make the same reads as a plain
 // byte-by-byte model of the C run time's text mode and fgets, whatever sizes the file system's
-// reads come in, and every read must split into sound fields.
+// reads come in, must pass over exactly the reads without its needle, and every read must split
+// into sound fields.
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
+#include <iterator>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -23,7 +25,7 @@ void Require(bool condition)
     }
 }
 
-Reads ReadsOf(std::string_view file, std::size_t blockSize)
+Reads ReadsOf(std::string_view file, std::size_t blockSize, std::string_view needle = {})
 {
     Reads reads;
     quorrindesk::ReadTextModeLines(
@@ -33,7 +35,7 @@ Reads ReadsOf(std::string_view file, std::size_t blockSize)
             file.remove_prefix(count);
             return count;
         },
-        [&](std::string_view text) { reads.emplace_back(text); });
+        [&](std::string_view text) { reads.emplace_back(text); }, needle);
     return reads;
 }
 
@@ -104,14 +106,20 @@ void CheckFields(std::string_view read)
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size)
 {
-    if (size == 0) {
+    // A block size, a needle of up to 3 bytes, then the file.
+    if (size < 2 || size < 2u + data[1] % 4) {
         return 0;
     }
     const std::size_t blockSize = 1 + data[0] % 300;
-    const std::string_view file(reinterpret_cast<const char*>(data + 1), size - 1);
+    const std::string_view needle(reinterpret_cast<const char*>(data + 2), data[1] % 4);
+    const std::string_view file(reinterpret_cast<const char*>(data + 2 + needle.size()), size - 2 - needle.size());
     const Reads reads = ReadsOf(file, file.size() + 1);
     Require(reads == ModelReadsOf(file));
     Require(ReadsOf(file, blockSize) == reads);
+    Reads withNeedle;
+    std::copy_if(reads.begin(), reads.end(), std::back_inserter(withNeedle),
+                 [&](const std::string& read) { return read.find(needle) != read.npos; });
+    Require(ReadsOf(file, blockSize, needle) == withNeedle);
     for (const std::string& read : reads) {
         CheckFields(read);
     }

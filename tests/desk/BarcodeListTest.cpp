@@ -190,6 +190,7 @@ TEST_F(BarcodeListFile, BytesAboveAsciiAreConvertedWithTheAnsiCodePage)
     EXPECT_EQ(Lookup(u"\u0080\u00e4"), "");
     EXPECT_EQ(Lookup(u"\u0081"), kMilk);
     EXPECT_EQ(Lookup(u"?"), "");
+    EXPECT_EQ(Lookup(u"\u4e2d"), "");
 }
 
 TEST_F(BarcodeListFile, OnlyTheFirst255CharactersOfTheFieldCount)
@@ -234,6 +235,15 @@ TEST_F(BarcodeListFile, PathWithLettersBeyondAsciiIsFound)
     std::filesystem::create_directory(folder);
     WriteList("Milk$123\n", folder / "barcodes.txt");
     EXPECT_EQ(Lookup(u"123", folder / "barcodes.txt"), kMilk);
+}
+
+TEST(BarcodeMatcher, MatchingBytesAreTheOnlyBytesThatConvertToTheFieldText)
+{
+    EXPECT_EQ(quorrindesk::CBarcodeMatcher(u"123").MatchingBytes(), "123");
+    EXPECT_EQ(quorrindesk::CBarcodeMatcher(u"\u20ac\u00e4\u0081").MatchingBytes(), "\x80\xE4\x81");
+    EXPECT_EQ(quorrindesk::CBarcodeMatcher(u"12\u4e2d").MatchingBytes(), "");
+    EXPECT_EQ(quorrindesk::CBarcodeMatcher(u"\u0080").MatchingBytes(), "");
+    EXPECT_EQ(quorrindesk::CBarcodeMatcher(std::u16string(300, u'7').c_str()).MatchingBytes(), std::string(255, '7'));
 }
 
 TEST(ProductName, OnlyLettersAtoZAreUpperCased)

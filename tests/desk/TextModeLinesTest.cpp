@@ -14,7 +14,7 @@ using quorrindesk::ReadTextModeLines;
 using Reads = std::vector<std::string>;
 
 // The file's bytes handed out at most blockSize at a time.
-Reads ReadsOf(const std::string& file, std::size_t blockSize = 1 << 20)
+Reads ReadsOf(const std::string& file, std::size_t blockSize = 1 << 20, std::string_view needle = {})
 {
     std::size_t pos = 0;
     Reads reads;
@@ -25,7 +25,7 @@ Reads ReadsOf(const std::string& file, std::size_t blockSize = 1 << 20)
             pos += count;
             return count;
         },
-        [&](std::string_view text) { reads.emplace_back(text); });
+        [&](std::string_view text) { reads.emplace_back(text); }, needle);
     return reads;
 }
 
@@ -80,6 +80,37 @@ TEST(TextModeLines, EverySizeOfTheFileSystemsReadsGivesTheSameLines)
         ASSERT_EQ(ReadsOf(file, blockSize), whole) << "reads of " << blockSize << " bytes";
     }
 }
+
+struct NeedleCase {
+    const char* name;
+    std::string file;
+    std::string needle;
+    Reads reads;
+};
+
+void PrintTo(const NeedleCase& row, std::ostream* out) { *out << row.name; }
+
+class ReadsWithNeedle : public testing::TestWithParam<NeedleCase> {};
+
+TEST_P(ReadsWithNeedle, AreTheReadsThatHoldIt)
+{
+    const NeedleCase& row = GetParam();
+    for (std::size_t blockSize = 1; blockSize <= row.file.size(); ++blockSize) {
+        ASSERT_EQ(ReadsOf(row.file, blockSize, row.needle), row.reads) << "reads of " << blockSize << " bytes";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ReadsWithNeedle,
+    testing::Values(
+        NeedleCase{"InSomeLines", "Milk$123\nTea$1234\nCream$12\n$123", "$123", {"Milk$123", "Tea$1234", "$123"}},
+        NeedleCase{"CrOfCrLfIsNoPartOfTheRead", "Milk$123\r\nTea$123\rx\n", "3\r", {"Tea$123\rx"}},
+        NeedleCase{"AcrossTwoReadsOfALongLine", x254 + "$123\nTea$123\n", "$1", {"Tea$123"}},
+        NeedleCase{"AfterAZeroByte", "Milk\0$123\nTea$123\n"s, "$123", {"Tea$123"}},
+        NeedleCase{"AfterCtrlZ", "Milk$123\x1ATea$123\n", "Tea", {}},
+        NeedleCase{"InTheLastLineWithoutLineEnd", "Milk$1\nTea$123\r", "$123", {"Tea$123\r"}},
+        NeedleCase{"LongerThanEveryLine", "a\nbc\n", "abc", {}}),
+    [](const testing::TestParamInfo<NeedleCase>& info) { return std::string(info.param.name); });
 
 TEST(TextModeLines, LineLongerThanTheReadBufferComesInReadsOf255)
 {
