@@ -57,6 +57,7 @@ public:
         }
     }
 
+private:
     void Close()
     {
         if (m_fd >= 0) {
@@ -65,9 +66,30 @@ public:
         }
     }
 
-private:
     int m_fd = -1;
 };
+
+// Only the last matching line counts, so the lines are matched as they are read and only that
+// one is kept.
+std::optional<BarcodeEntry> FindLastMatch(const ListFile& file, LPCWSTR barcode)
+{
+    const CBarcodeMatcher matcher(barcode);
+    // A matching barcode follows a "$" in its line, so only the lines that hold "$" and its bytes
+    // can match; "$" is rare in a list, which makes them quick to find.
+    const std::string needle =
+        matcher.MatchingBytes().empty() ? std::string() : kFieldSeparator + std::string(matcher.MatchingBytes());
+    std::optional<BarcodeEntry> lastMatch;
+    ReadTextModeLines([&file](char* buffer, std::size_t capacity) { return file.Read(buffer, capacity); },
+                      [&matcher, &lastMatch](std::string_view line) {
+                          std::string_view description;
+                          std::string_view barcode;
+                          if (SplitBarcodeLine(line, description, barcode) && matcher.Matches(barcode)) {
+                              lastMatch = BarcodeEntry{std::string(barcode), std::string(description)};
+                          }
+                      },
+                      needle);
+    return lastMatch;
+}
 
 }  // namespace
 
@@ -151,21 +173,7 @@ bool FindProductPattern(LPCWSTR listPath, LPCWSTR barcode, VibrationPattern& pat
         if (!file.IsOpen()) {
             return false;
         }
-        // Only the last matching line counts, so the lines are matched as they are read and
-        // only that line is kept. A matching barcode follows a "$" in its line, so only lines that
-        // hold "$" and its bytes can match; "$" is rare in a list, which makes them quick to find.
-        const CBarcodeMatcher matcher(barcode);
-        const std::string needle = matcher.MatchingBytes().empty() ? std::string()
-                                                                   : kFieldSeparator + std::string(matcher.MatchingBytes());
-        ReadTextModeLines([&file](char* buffer, std::size_t capacity) { return file.Read(buffer, capacity); },
-                          [&matcher, &lastMatch](std::string_view line) {
-                              std::string_view description;
-                              std::string_view lineBarcode;
-                              if (SplitBarcodeLine(line, description, lineBarcode) && matcher.Matches(lineBarcode)) {
-                                  lastMatch = BarcodeEntry{std::string(lineBarcode), std::string(description)};
-                              }
-                          },
-                          needle);
+        lastMatch = FindLastMatch(file, barcode);
     }
     if (lastMatch) {
         EncodeProductName(lastMatch->description, pattern);
