@@ -1,0 +1,243 @@
+// The barcode lookup on lists of 10,000 and 1,000,000 lines, against `LC_ALL=C grep -F` on the
+// same file for reference, with the heap the lookup needs and the process's peak memory.
+#include <benchmark/benchmark.h>
+#include <fcntl.h>
+#include <spawn.h>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <filesystem>
+#include <fstream>
+#include <map>
+#include <new>
+#include <string>
+#include <vector>
+
+#include <malloc.h>
+
+#include "Quorrindesk/BarcodeList.h"
+
+extern char** environ;
+
+namespace {
+
+std::atomic<std::size_t> g_heapInUse{0};
+std::atomic<std::size_t> g_heapPeak{0};
+
+void CountAllocation(void* block)
+{
+    const std::size_t inUse = g_heapInUse += malloc_usable_size(block);
+    std::size_t peak = g_heapPeak.load();
+    while (inUse > peak && !g_heapPeak.compare_exchange_weak(peak, inUse)) {
+    }
+}
+
+}  // namespace
+
+void* operator new(std::size_t size)
+{
+    void* block = std::malloc(size == 0 ? 1 : size);
+    if (block == nullptr) {
+        throw std::bad_alloc();
+    }
+    CountAllocation(block);
+    return block;
+}
+
+// Not inlined, so that the compiler does not see new's blocks handed to free.
+[[gnu::noinline]] void operator delete(void* block) noexcept
+{
+    if (block != nullptr) {
+        g_heapInUse -= malloc_usable_size(block);
+        std::free(block);
+    }
+}
+
+[[gnu::noinline]] void operator delete(void* block, std::size_t) noexcept
+{
+    operator delete(block);
+}
+
+namespace {
+
+constexpr long kBarcodeBase = 4006381000000;
+
+long KnownIndex(long lines)
+{
+    return lines - 10;
+}
+
+std::string BarcodeOf(long index)
+{
+    return std::to_string(kBarcodeBase + index);
+}
+
+// A private folder with one list per size; removed at the end.
+class Lists {
+public:
+    Lists()
+    {
+        std::string folder = (std::filesystem::temp_directory_path() / "bench-lookup-XXXXXX").string();
+        if (mkdtemp(folder.data()) == nullptr) {
+            std::perror("mkdtemp");
+            std::exit(1);
+        }
+        m_folder = folder;
+    }
+    ~Lists() { std::filesystem::remove_all(m_folder); }
+
+    std::filesystem::path PathFor(long lines)
+    {
+        const std::filesystem::path path = m_folder / ("barcodes-" + std::to_string(lines) + ".txt");
+        if (!std::filesystem::exists(path)) {
+            std::ofstream out(path, std::ios::binary);
+            for (long i = 0; i < lines; ++i) {
+                out << "Product " << i << (i % 3 == 0 ? " Vollmilch 3,5% 1 l" : " Brot") << '$' << BarcodeOf(i)
+                    << (i % 5 == 0 ? "$old\r\n" : "\n");
+            }
+        }
+        return path;
+    }
+
+private:
+    std::filesystem::path m_folder;
+};
+
+Lists* g_lists = nullptr;
+
+long PeakRssKiB()
+{
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return usage.ru_maxrss;
+}
+
+void BM_Lookup(benchmark::State& state)
+{
+    const long lines = state.range(0);
+    const std::u16string path = g_lists->PathFor(lines).u16string();
+    const std::string barcode = BarcodeOf(KnownIndex(lines));
+    const std::u16string field(barcode.begin(), barcode.end());
+    const long rssBefore = PeakRssKiB();
+    g_heapPeak = g_heapInUse.load();
+    const std::size_t heapBefore = g_heapInUse;
+    VibrationPattern pattern;
+    for (auto _ : state) {
+        if (!quorrindesk::FindProductPattern(path.c_str(), field.c_str(), pattern) || pattern[0] == 0) {
+            state.SkipWithError("the known barcode was not found");
+            break;
+        }
+        benchmark::DoNotOptimize(pattern);
+    }
+    state.counters["heap_peak_KiB"] = static_cast<double>(g_heapPeak - heapBefore) / 1024.0;
+    state.counters["rss_growth_KiB"] = static_cast<double>(PeakRssKiB() - rssBefore);
+    state.counters["rss_peak_KiB"] = static_cast<double>(PeakRssKiB());
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+
+std::vector<char*> EnvironmentForGrep()
+{
+    static std::vector<std::string> entries;
+    entries.clear();
+    for (char** entry = environ; *entry != nullptr; ++entry) {
+        if (std::strncmp(*entry, "LC_ALL=", 7) != 0) {
+            entries.emplace_back(*entry);
+        }
+    }
+    entries.emplace_back("LC_ALL=C");
+    std::vector<char*> pointers;
+    for (std::string& entry : entries) {
+        pointers.push_back(entry.data());
+    }
+    pointers.push_back(nullptr);
+    return pointers;
+}
+
+// LC_ALL=C grep -F -- barcode path > /dev/null; its exit status.
+int RunGrep(const std::string& barcode, const std::string& path, std::vector<char*>& environment)
+{
+    posix_spawn_file_actions_t actions;
+    posix_spawn_file_actions_init(&actions);
+    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
+    std::string program = "grep";
+    std::string fixed = "-F";
+    std::string endOfOptions = "--";
+    std::string pattern = barcode;
+    std::string file = path;
+    char* argv[] = {program.data(), fixed.data(), endOfOptions.data(), pattern.data(), file.data(), nullptr};
+    pid_t child = 0;
+    const int spawned = posix_spawnp(&child, "grep", &actions, nullptr, argv, environment.data());
+    posix_spawn_file_actions_destroy(&actions);
+    if (spawned != 0) {
+        return -1;
+    }
+    int status = 0;
+    waitpid(child, &status, 0);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+}
+
+void BM_Grep(benchmark::State& state)
+{
+    const long lines = state.range(0);
+    const std::string path = g_lists->PathFor(lines).string();
+    const std::string barcode = BarcodeOf(KnownIndex(lines));
+    std::vector<char*> environment = EnvironmentForGrep();
+    for (auto _ : state) {
+        if (RunGrep(barcode, path, environment) != 0) {
+            state.SkipWithError("grep did not find the known barcode");
+            break;
+        }
+    }
+    state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
+}
+
+BENCHMARK(BM_Lookup)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Grep)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+// Keeps the time of every run to print the lookup's time against grep's.
+class RatioReporter : public benchmark::ConsoleReporter {
+public:
+    void ReportRuns(const std::vector<Run>& runs) override
+    {
+        ConsoleReporter::ReportRuns(runs);
+        for (const Run& run : runs) {
+            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
+                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+            }
+        }
+    }
+
+    void PrintRatios() const
+    {
+        for (const char* lines : {"10000", "1000000"}) {
+            const auto lookup = m_times.find(std::string("BM_Lookup/") + lines + "/real_time");
+            const auto grep = m_times.find(std::string("BM_Grep/") + lines + "/real_time");
+            if (lookup != m_times.end() && grep != m_times.end()) {
+                std::printf("%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f\n", lines, lookup->second,
+                            grep->second, lookup->second / grep->second);
+            }
+        }
+    }
+
+private:
+    std::map<std::string, double> m_times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    Lists lists;
+    g_lists = &lists;
+    RatioReporter reporter;
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    reporter.PrintRatios();
+    benchmark::Shutdown();
+    return 0;
+}
