@@ -108,9 +108,10 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(SdpReader, NestingDeeperThanTheLimitIsRefused)
 {
-    auto nested = [](int depth) {
-        Bytes inner = {0x08, 0x01};
-        for (int level = 0; level < depth; ++level) {
+    // A record of this many sequences within each other, the record's own included.
+    auto nested = [](int levels) {
+        Bytes inner = {0x35, 0x00};
+        for (int level = 2; level < levels; ++level) {
             Bytes outer = {0x35, static_cast<std::uint8_t>(inner.size())};
             outer.insert(outer.end(), inner.begin(), inner.end());
             inner = outer;

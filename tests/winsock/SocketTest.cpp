@@ -277,6 +277,7 @@ TEST_F(Sockets, OpenSocketsAreCounted)
 struct FaultCase {
     const char* call;
     int platform::testing::WinsockWorld::*fault;
+    friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.call; }
 };
 
 class InjectedFaults : public Sockets, public testing::WithParamInterface<FaultCase> {};
