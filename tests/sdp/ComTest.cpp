@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <thread>
 
 #include "platform/sdp/Sdp.h"
@@ -49,6 +50,11 @@ struct CreationCase {
     bool aggregated;
     HRESULT expected;
 };
+
+void PrintTo(const CreationCase& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class Creation : public ::testing::TestWithParam<CreationCase> {};
 

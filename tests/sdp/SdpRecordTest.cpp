@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
 
 #include "tests/sdp/SdpTestSupport.h"
@@ -114,6 +115,11 @@ struct RefusedNode {
     const char* name;
     NodeData node;
 };
+
+void PrintTo(const RefusedNode& c, std::ostream* os)
+{
+    *os << c.name;
+}
 
 class SdpRefusedNode : public sdptest::SdpTest, public ::testing::WithParamInterface<RefusedNode> {};
 
