@@ -1,0 +1,24 @@
+// The vibration service's record: its build for the listening socket's channel, its
+// registration with the Bluetooth stack, and two diagnostic views of a byte stream.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/kernel/WinDef.h"
+
+class CServiceRegistration {
+public:
+    // Each view builds its text in a block of this many characters.
+    static constexpr std::size_t DUMP_TEXT_CHARS = 10240;
+
+    // Builds the record for the channel's low 8 bits and hands its stream back in a block of
+    // exactly its size from the C heap, which the caller frees. FALSE: nothing to free.
+    BOOL BuildSdpRecord(ULONG channel, BYTE** stream, ULONG* size);
+
+    // Show their text in a box without a caption.
+    void DumpHex(const BYTE* data, LONG count);
+    void DumpSdpStream(const BYTE* data, ULONG length);
+    // Append to text, a block of DUMP_TEXT_CHARS characters; what does not fit is cut.
+    void DumpSdpElements(LPWSTR text, const BYTE* data, ULONG length, int level);
+    void AppendIndent(LPWSTR text, int level);
+};
