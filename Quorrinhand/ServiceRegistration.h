@@ -5,11 +5,25 @@
 #include <cstddef>
 
 #include "platform/kernel/WinDef.h"
+#include "platform/winsock/Winsock.h"
 
+// The registration block points at m_recordHandle and m_sdpVersion: the object stays where it
+// is from Register until Unregister.
 class CServiceRegistration {
 public:
     // Each view builds its text in a block of this many characters.
     static constexpr std::size_t DUMP_TEXT_CHARS = 10240;
+
+    CServiceRegistration();
+    ~CServiceRegistration();
+
+    // Binds the listening socket to a channel that the stack picks and registers the record
+    // for that channel.
+    BOOL Register(SOCKET listenSocket);
+    // Deletes the registered record; does nothing when none is registered.
+    void Unregister();
+    // The code's text into a buffer of 256 characters.
+    void FormatWsaError(int errorCode, LPWSTR text);
 
     // Builds the record for the channel's low 8 bits and hands its stream back in a block of
     // exactly its size from the C heap, which the caller frees. FALSE: nothing to free.
@@ -21,4 +35,9 @@ public:
     // Append to text, a block of DUMP_TEXT_CHARS characters; what does not fit is cut.
     void DumpSdpElements(LPWSTR text, const BYTE* data, ULONG length, int level);
     void AppendIndent(LPWSTR text, int level);
+
+    BOOL m_bRecordRegistered;
+    BLOB m_blob;  // the registration block on the C heap
+    ULONG m_recordHandle;
+    ULONG m_sdpVersion;
 };

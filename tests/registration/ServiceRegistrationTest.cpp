@@ -1,0 +1,199 @@
+#include <gtest/gtest.h>
+
+#include <cstdio>
+#include <filesystem>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "Quorrinhand/ServiceRegistration.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/RadioWorld.h"
+#include "platform/testing/SdpFaults.h"
+#include "platform/testing/WinsockWorld.h"
+#include "tests/registration/RecordFixtures.h"
+
+namespace {
+
+using namespace platform::testing;
+
+constexpr ULONGLONG DEVICE = 0x00A1B2C3D4E5;
+
+std::optional<std::string> FileContent(const std::string& path)
+{
+    std::ifstream file(path, std::ios::binary);
+    if (!file) {
+        return std::nullopt;
+    }
+    return std::string(std::istreambuf_iterator<char>(file), std::istreambuf_iterator<char>());
+}
+
+class ServiceRegistrationTest : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        ResetWinsock();
+        ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsaData_), 0);
+        socket_ = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
+        ASSERT_NE(socket_, INVALID_SOCKET);
+    }
+
+    void TearDown() override
+    {
+        closesocket(socket_);
+        WSACleanup();
+        ResetWinsock();
+        ResetSdpFaults();
+    }
+
+    ULONG BoundChannel()
+    {
+        SOCKADDR_BTH address{};
+        int length = sizeof address;
+        EXPECT_EQ(getsockname(socket_, reinterpret_cast<sockaddr*>(&address), &length), 0);
+        return address.port;
+    }
+
+    std::string RecordPath(ULONG handle) const
+    {
+        char name[16];
+        std::snprintf(name, sizeof name, "%08X.sdp", static_cast<unsigned>(handle));
+        return air_.DevicePath(DEVICE) + "/records/" + name;
+    }
+
+    PrivateAir air_{DEVICE, "handheld"};
+    MessageBoxRecorder boxes_;
+    WSADATA wsaData_{};
+    SOCKET socket_ = INVALID_SOCKET;
+    CServiceRegistration registration_;
+};
+
+TEST_F(ServiceRegistrationTest, RecordOfTheAssignedChannelLandsInTheAirAndGoesAgain)
+{
+    ASSERT_TRUE(registration_.Register(socket_));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_TRUE(registration_.m_bRecordRegistered);
+    const ULONG channel = BoundChannel();
+    EXPECT_GE(channel, BT_PORT_MIN);
+    EXPECT_LE(channel, BT_PORT_MAX);
+    ASSERT_NE(registration_.m_recordHandle, 0u);
+
+    const std::string path = RecordPath(registration_.m_recordHandle);
+    const auto stored = FileContent(path);
+    ASSERT_TRUE(stored.has_value()) << path;
+    const auto expected = fixtures::VibrationRecord(static_cast<BYTE>(channel));
+    EXPECT_EQ(*stored, std::string(expected.begin(), expected.end()));
+
+    registration_.Unregister();
+    EXPECT_FALSE(std::filesystem::exists(path));
+    EXPECT_FALSE(registration_.m_bRecordRegistered);
+    EXPECT_EQ(WinsockCallCounts().setService, 2u);
+}
+
+// The block is the structure less its one-byte pRecord, plus the stream: 94 bytes for the
+// 55-byte stream with 32-bit pointers, 102 with this machine's 64-bit ones.
+TEST_F(ServiceRegistrationTest, BlockHoldsTheStreamBehindItsFields)
+{
+    ASSERT_TRUE(registration_.Register(socket_));
+    EXPECT_EQ(registration_.m_blob.cbSize, sizeof(BTHNS_SETBLOB) - 1 + 55);
+    EXPECT_EQ(registration_.m_blob.cbSize, sizeof(void*) == 8 ? 102u : 94u);
+    EXPECT_EQ(registration_.m_sdpVersion, BTH_SDP_VERSION);
+
+    const auto* block = reinterpret_cast<const BTHNS_SETBLOB*>(registration_.m_blob.pBlobData);
+    EXPECT_EQ(block->pSdpVersion, &registration_.m_sdpVersion);
+    EXPECT_EQ(block->pRecordHandle, &registration_.m_recordHandle);
+    for (ULONG word : block->Reserved) {
+        EXPECT_EQ(word, 0u);
+    }
+    EXPECT_EQ(block->fSecurity, 0u);
+    EXPECT_EQ(block->fOptions, 0u);
+    EXPECT_EQ(block->ulRecordLength, 55u);
+    const BYTE* record = registration_.m_blob.pBlobData + offsetof(BTHNS_SETBLOB, pRecord);
+    EXPECT_EQ(std::vector<BYTE>(record, record + 55), fixtures::VibrationRecord(static_cast<BYTE>(BoundChannel())));
+    registration_.Unregister();
+}
+
+TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)
+{
+    registration_.Unregister();
+    EXPECT_EQ(WinsockCallCounts().setService, 0u);
+
+    SetWinsockWorld({.setServiceError = WSAEINVAL});
+    EXPECT_FALSE(registration_.Register(socket_));
+    registration_.Unregister();
+    EXPECT_EQ(WinsockCallCounts().setService, 1u);
+}
+
+TEST_F(ServiceRegistrationTest, SocketAlreadyBoundFailsWithoutAMessage)
+{
+    SOCKADDR_BTH address{};
+    address.addressFamily = AF_BTH;
+    ASSERT_EQ(bind(socket_, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+
+    EXPECT_FALSE(registration_.Register(socket_));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(WinsockCallCounts().setService, 0u);
+}
+
+TEST_F(ServiceRegistrationTest, UnreadableAddressFailsWithoutAMessage)
+{
+    SetWinsockWorld({.getsocknameError = WSAEINVAL});
+    EXPECT_FALSE(registration_.Register(socket_));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(WinsockCallCounts().setService, 0u);
+}
+
+TEST_F(ServiceRegistrationTest, FailedBuildShowsOnlyItsOwnMessage)
+{
+    SetSdpFaults(RecordCreationFails(E_OUTOFMEMORY));
+    EXPECT_FALSE(registration_.Register(socket_));
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"CoCreateInstance of SdpRecord failed"});
+    EXPECT_EQ(WinsockCallCounts().setService, 0u);
+}
+
+struct RefusalCase {
+    int error;
+    std::u16string message;
+};
+
+void PrintTo(const RefusalCase& c, std::ostream* os)
+{
+    *os << c.error;
+}
+
+class StackRefuses : public ServiceRegistrationTest, public ::testing::WithParamInterface<RefusalCase> {};
+
+TEST_P(StackRefuses, TheRegistrationWithItsCode)
+{
+    SetWinsockWorld({.setServiceError = GetParam().error});
+    EXPECT_FALSE(registration_.Register(socket_));
+    EXPECT_FALSE(registration_.m_bRecordRegistered);
+    const auto boxes = boxes_.Boxes();
+    ASSERT_EQ(boxes.size(), 1u);
+    EXPECT_EQ(boxes[0].text, GetParam().message);
+    EXPECT_EQ(boxes[0].caption, u"Error");
+    EXPECT_EQ(boxes[0].owner, nullptr);
+    EXPECT_EQ(boxes[0].type, MB_OK);
+    EXPECT_FALSE(std::filesystem::exists(air_.DevicePath(DEVICE) + "/records") &&
+                 !std::filesystem::is_empty(air_.DevicePath(DEVICE) + "/records"));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Registration, StackRefuses,
+    ::testing::Values(RefusalCase{WSAEINVAL, u"Registering of Bluetooth service failed, error code WSAEINVAL"},
+                      RefusalCase{WSAEFAULT, u"Registering of Bluetooth service failed, error code 10014"}));
+
+TEST(FormatWsaError, NamesOnlyWsaeinval)
+{
+    CServiceRegistration registration;
+    for (const auto& [code, text] : {std::pair<int, std::u16string>{10022, u"WSAEINVAL"}, {10014, u"10014"},
+                                     {10108, u"10108"}, {0, u"0"}, {-1, u"-1"}}) {
+        WCHAR buffer[256];
+        registration.FormatWsaError(code, buffer);
+        EXPECT_EQ(std::u16string(buffer), text) << code;
+    }
+}
+
+}  // namespace
