@@ -59,12 +59,14 @@ inline constexpr int WSAENOTCONN = 10057;
 inline constexpr int WSAESHUTDOWN = 10058;
 inline constexpr int WSAETIMEDOUT = 10060;
 inline constexpr int WSAECONNREFUSED = 10061;
+inline constexpr int WSAENAMETOOLONG = 10063;
 inline constexpr int WSAEHOSTDOWN = 10064;
 inline constexpr int WSAEHOSTUNREACH = 10065;
 inline constexpr int WSASYSNOTREADY = 10091;
 inline constexpr int WSAVERNOTSUPPORTED = 10092;
 inline constexpr int WSANOTINITIALISED = 10093;
 inline constexpr int WSAENOMORE = 10102;
+inline constexpr int WSASYSCALLFAILURE = 10107;
 inline constexpr int WSASERVICE_NOT_FOUND = 10108;
 inline constexpr int WSA_E_NO_MORE = 10110;
 

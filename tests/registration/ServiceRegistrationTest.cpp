@@ -63,6 +63,15 @@ protected:
         return air_.DevicePath(DEVICE) + "/records/" + name;
     }
 
+    int RecordFileCount() const
+    {
+        const std::string records = air_.DevicePath(DEVICE) + "/records";
+        if (!std::filesystem::exists(records)) {
+            return 0;
+        }
+        return static_cast<int>(std::distance(std::filesystem::directory_iterator(records), {}));
+    }
+
     PrivateAir air_{DEVICE, "handheld"};
     MessageBoxRecorder boxes_;
     WSADATA wsaData_{};
@@ -153,6 +162,20 @@ TEST_F(ServiceRegistrationTest, FailedBuildShowsOnlyItsOwnMessage)
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
 }
 
+TEST_F(ServiceRegistrationTest, IncompleteRecordIsRegisteredAllTheSame)
+{
+    SetSdpFaults(AppendNodeFails(4, E_FAIL));
+    ASSERT_TRUE(registration_.Register(socket_));
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"AppendNode of port failed"});
+    const auto stored = FileContent(RecordPath(registration_.m_recordHandle));
+    ASSERT_TRUE(stored.has_value());
+    const auto expected = fixtures::Hex(
+        "35 33 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
+        "09 00 04 35 0A 35 03 19 01 00 35 03 19 00 03 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E ");
+    EXPECT_EQ(*stored, std::string(expected.begin(), expected.end()));
+    registration_.Unregister();
+}
+
 struct RefusalCase {
     int error;
     std::u16string message;
@@ -176,8 +199,7 @@ TEST_P(StackRefuses, TheRegistrationWithItsCode)
     EXPECT_EQ(boxes[0].caption, u"Error");
     EXPECT_EQ(boxes[0].owner, nullptr);
     EXPECT_EQ(boxes[0].type, MB_OK);
-    EXPECT_FALSE(std::filesystem::exists(air_.DevicePath(DEVICE) + "/records") &&
-                 !std::filesystem::is_empty(air_.DevicePath(DEVICE) + "/records"));
+    EXPECT_EQ(RecordFileCount(), 0);
 }
 
 INSTANTIATE_TEST_SUITE_P(
