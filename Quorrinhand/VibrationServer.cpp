@@ -1,5 +1,7 @@
 #include "Quorrinhand/VibrationServer.h"
 
+#include <cstdlib>
+
 #include "Quorrinhand/ErrorBox.h"
 #include "Quorrinhand/ThreadBlock.h"
 #include "platform/kernel/Kernel.h"
@@ -28,6 +30,10 @@ void CVibrationServer::Reset()
 {
     if (m_bRunning) {
         return;
+    }
+    // A record that a failed start registered stays with the stack; only its block goes.
+    if (m_registration.m_bRecordRegistered) {
+        std::free(m_registration.m_blob.pBlobData);
     }
     m_registration = CServiceRegistration();
     m_listenSocket = INVALID_SOCKET;

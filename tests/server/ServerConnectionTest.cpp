@@ -30,6 +30,14 @@ protected:
 
     static bool AllPlayersDone() { return platform::RunningThreadCount() <= 1; }
 
+    // Sends one pattern and waits until its connection has been read and its player has ended.
+    bool SendAndWaitUntilPlayed(const std::string& bytes)
+    {
+        const std::size_t reads = platform::testing::WinsockCallCounts().recv;
+        return Send(bytes) && WaitUntil([&] { return platform::testing::WinsockCallCounts().recv > reads; }) &&
+               WaitUntil(AllPlayersDone);
+    }
+
     std::unique_ptr<CVibrationServer> server_;
 };
 
@@ -83,8 +91,7 @@ TEST_F(ServerConnections, OneReadOfAtMost255BytesIsThePattern)
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
         platform::testing::ResetVibrator();
-        ASSERT_TRUE(Send(c.bytes));
-        EXPECT_TRUE(WaitUntil([] { return platform::RunningThreadCount() == 1; }));
+        ASSERT_TRUE(SendAndWaitUntilPlayed(c.bytes));
         EXPECT_EQ(Switches(), c.switches);
     }
     EXPECT_TRUE(boxes_.Boxes().empty());

@@ -64,7 +64,7 @@ protected:
             return -1;
         }
         const auto stream = platform::testing::ReadAirFile(records.front().string());
-        return stream && stream->size() == 55 ? static_cast<unsigned char>((*stream)[41]) : -1;
+        return stream && stream->size() == 55 ? static_cast<unsigned char>((*stream)[40]) : -1;
     }
 
     bool Send(const std::string& bytes) const
@@ -91,5 +91,5 @@ protected:
 
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
-    WCHAR address_[256] = u"Address of bluetooth device";
+    WCHAR address_[256] = u"";
 };
