@@ -23,6 +23,7 @@ CVibrationServer::~CVibrationServer()
         closesocket(m_listenSocket);
         ReleaseRunHandles();
     }
+    ForgetRegistration();
     CloseHandle(m_hCancelEvent);
 }
 
@@ -31,11 +32,7 @@ void CVibrationServer::Reset()
     if (m_bRunning) {
         return;
     }
-    // A record that a failed start registered stays with the stack; only its block goes.
-    if (m_registration.m_bRecordRegistered) {
-        std::free(m_registration.m_blob.pBlobData);
-    }
-    m_registration = CServiceRegistration();
+    ForgetRegistration();
     m_listenSocket = INVALID_SOCKET;
     m_savedRadioMode = 0;
 }
@@ -131,4 +128,13 @@ void CVibrationServer::ReleaseRunHandles()
         CloseHandle(m_hStopEvent);
         m_hStopEvent = nullptr;
     }
+}
+
+// A record that is still registered stays with the stack; only the block behind it goes.
+void CVibrationServer::ForgetRegistration()
+{
+    if (m_registration.m_bRecordRegistered) {
+        std::free(m_registration.m_blob.pBlobData);
+    }
+    m_registration = CServiceRegistration();
 }
