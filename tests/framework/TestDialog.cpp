@@ -38,7 +38,9 @@ void TestDialog::DoDataExchange(CDataExchange* pDX)
     if (GetDlgItem(IDC_TEXT) != nullptr) {
         DDX_Control(pDX, IDC_TEXT, m_edit);
     }
-    DDX_Control(pDX, IDC_START, m_start);
+    if (GetDlgItem(IDC_START) != nullptr) {
+        DDX_Control(pDX, IDC_START, m_start);
+    }
 }
 
 int TestDialog::OnCreate(LPCREATESTRUCT createStruct)
