@@ -30,12 +30,16 @@ int PrepareAir(const std::string& path, std::string& problem)
         problem = "the air folder " + path + " cannot be created: " + std::strerror(error);
         return error;
     }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        problem = "the air folder " + path + " is a symbolic link";
+        return ELOOP;
+    }
     // Opened without following a link, then checked through the open folder itself.
     UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    struct stat status {};
     if (!folder.Valid() || ::fstat(folder.Get(), &status) != 0) {
         const int error = errno;
-        problem = "the air folder " + path + " is not a folder of its own (a symbolic link?): " + std::strerror(error);
+        problem = "the air folder " + path + " is not a folder: " + std::strerror(error);
         return error;
     }
     if (status.st_uid != ::getuid()) {

@@ -6,6 +6,7 @@
 #include <climits>
 #include <cstdio>
 #include <cstdlib>
+#include <cstring>
 #include <mutex>
 
 #include "platform/radio/AirFolder.h"
@@ -106,8 +107,7 @@ private:
                 problem = "the device " + AddressFolderName(identity.address) + " on " + identity.air +
                           " is in use by another process";
             } else if (error != 0) {
-                problem = "the device " + DevicePath(identity.air, identity.address) + " cannot be set up: " +
-                          std::to_string(error);
+                problem = "the device " + DevicePath(identity.air, identity.address) + " cannot be set up: " + std::strerror(error);
             }
         }
         if (error != 0) {

@@ -194,6 +194,18 @@ bool SendToChannel(const std::string& airDir, ULONGLONG address, int channel, co
     return sent;
 }
 
+bool LeaveStaleSocket(const std::string& path)
+{
+    sockaddr_un address;
+    const int fd = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    const bool made = fd >= 0 && UnixAddress(path, address) &&
+                      ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0;
+    if (fd >= 0) {
+        ::close(fd);
+    }
+    return made;
+}
+
 bool DeviceInRange(const std::string& airDir, ULONGLONG address)
 {
     const int fd = ::open((DeviceFolder(airDir, address) + "/lock").c_str(), O_RDONLY | O_CLOEXEC);

@@ -54,7 +54,7 @@ bool SizeFitsType(std::uint8_t type, std::uint8_t sizeIndex)
 // the number of bytes it takes.
 bool ReadElement(const std::uint8_t* bytes, std::size_t remaining, int depth, Element& element, std::size_t& consumed)
 {
-    if (remaining < 1 || depth > SDP_MAX_DEPTH) {
+    if (remaining < 1) {
         return false;
     }
     element.type = bytes[0] >> 3;
@@ -80,6 +80,9 @@ bool ReadElement(const std::uint8_t* bytes, std::size_t remaining, int depth, El
     consumed = header + element.size;
     if (element.type != SEQUENCE && element.type != ALTERNATIVE) {
         return true;
+    }
+    if (depth >= SDP_MAX_DEPTH) {
+        return false;
     }
     for (std::size_t offset = 0; offset < element.size;) {
         Element child;

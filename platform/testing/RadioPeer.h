@@ -54,6 +54,8 @@ std::optional<std::string> ReadAirFile(const std::string& path);
 bool SendToChannel(const std::string& airDir, ULONGLONG address, int channel, const std::string& bytes);
 // The device folder name of an address: 12 upper-case hex digits.
 std::string AirAddressText(ULONGLONG address);
+// A socket file at path that nobody listens on, as a process that died leaves it.
+bool LeaveStaleSocket(const std::string& path);
 // Whether some process holds the device's lock.
 bool DeviceInRange(const std::string& airDir, ULONGLONG address);
 
