@@ -103,7 +103,12 @@ bool KeyDecoder::DecodeCharacter(std::vector<TerminalKey>& keys)
     if (length > pending_.size()) {
         return false;
     }
-    if (length <= 1) {
+    if (length == 0) {
+        pending_.erase(0, 1);
+        keys.push_back({Kind::Character, U'\uFFFD'});
+        return true;
+    }
+    if (length == 1) {
         pending_.erase(0, 1);
         if (lead == '\r' || lead == '\n') {
             keys.push_back({Kind::Enter});
@@ -111,7 +116,7 @@ bool KeyDecoder::DecodeCharacter(std::vector<TerminalKey>& keys)
             keys.push_back({Kind::Tab});
         } else if (lead == 0x7F || lead == 0x08) {
             keys.push_back({Kind::Backspace});
-        } else if (length == 1 && lead >= 0x20) {
+        } else if (lead >= 0x20) {
             keys.push_back({Kind::Character, static_cast<char32_t>(lead)});
         }
         return true;

@@ -295,10 +295,12 @@ void PaintScene(Screen& screen, const Scene& scene)
     }
     const int bottom = screen.Height() - 1;
     screen.Fill(0, bottom, screen.Width(), 1, U' ', kReverse);
-    screen.Put(0, bottom, KeysLine(scene), kReverse);
+    const std::u16string keys = KeysLine(scene);
+    screen.Put(0, bottom, keys, kReverse);
     if (scene.handheld) {
         const std::u16string vibrator = scene.vibratorOn ? u"Vibrator: ON " : u"Vibrator: off ";
-        screen.Put(screen.Width() - Length(vibrator), bottom, vibrator, kReverse | (scene.vibratorOn ? kBold : 0));
+        const int x = std::max(screen.Width() - Length(vibrator), Length(keys) + 2);
+        screen.Put(x, bottom, vibrator, kReverse | (scene.vibratorOn ? kBold : 0));
     }
 }
 
