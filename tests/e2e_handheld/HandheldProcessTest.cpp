@@ -87,7 +87,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
     const int channel = static_cast<unsigned char>(stream[40]);
     EXPECT_TRUE(fs::exists(device_ + "/rfcomm/" + std::to_string(channel)));
     EXPECT_EQ(platform::testing::ReadAirFile(device_ + "/mode"), "2");
-    EXPECT_EQ(stream.substr(46), std::string("\x25\x09vibration", 11));
+    EXPECT_EQ(stream.substr(44), std::string("\x25\x09vibration", 11));
 
     ASSERT_TRUE(platform::testing::SendToChannel(air_, kHandheld, channel, "LSPS"));
     EXPECT_TRUE(WaitFor([&] { return PulsesInLog() == "LSS"; }));
