@@ -1,0 +1,57 @@
+// The handheld program's start, with its application object linked in as in the program.
+#include <gtest/gtest.h>
+
+#include "Quorrinhand/QuorrinhandApp.h"
+#include "platform/framework/Input.h"
+#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/RadioWorld.h"
+#include "platform/testing/WinsockWorld.h"
+
+namespace {
+
+class HandheldStart : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+    }
+    void TearDown() override { platform::testing::ResetWinsock(); }
+
+    platform::testing::PrivateAir air_{0x00A1A1A1A1A1, "handheld"};
+    platform::testing::MessageBoxRecorder boxes_;
+};
+
+TEST_F(HandheldStart, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyDialog)
+{
+    const struct {
+        const char* name;
+        platform::testing::WinsockWorld world;
+    } worlds[] = {{"start fails", {.startupError = 10091}}, {"only version 1.0", {.offeredVersion = 0x0001}}};
+    for (const auto& world : worlds) {
+        SCOPED_TRACE(world.name);
+        boxes_.Clear();
+        platform::testing::SetWinsockWorld(world.world);
+        EXPECT_FALSE(theApp.InitInstance());
+        ASSERT_EQ(boxes_.Boxes().size(), 1u);
+        const auto box = boxes_.Boxes().front();
+        EXPECT_EQ(box.text, u"Fehler beim Initialisieren der Windows-Sockets.");
+        EXPECT_EQ(box.caption, platform::ProgramName());
+        EXPECT_EQ(box.owner, nullptr);
+        EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
+        EXPECT_EQ(platform::testing::WinsockStartCount(), 0);
+        EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 0u);
+    }
+}
+
+TEST_F(HandheldStart, TheDialogRunsAndTheProgramEndsWhenItCloses)
+{
+    platform::testing::InputScript script{platform::Input::CaptionOk()};
+    EXPECT_FALSE(theApp.InitInstance());
+    EXPECT_TRUE(boxes_.Boxes().empty());
+    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 2u);
+    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);  // the framework's own start stays
+}
+
+}  // namespace

@@ -1,0 +1,125 @@
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <filesystem>
+
+#include "ObservedDialog.h"
+#include "Quorrinhand/resource.h"
+#include "platform/framework/Input.h"
+#include "platform/kernel/KernelObject.h"
+#include "platform/radio/BthUtil.h"
+#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/RadioPeer.h"
+#include "platform/testing/RadioWorld.h"
+#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/WinsockWorld.h"
+
+namespace {
+
+using platform::Input;
+
+constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;
+const DialogState kRunning{false, true, u""};
+const DialogState kStopped{true, false, u""};
+
+class HandheldDialog : public ::testing::Test {
+protected:
+    void SetUp() override
+    {
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+        platform::testing::ResetVibrator();
+    }
+    void TearDown() override
+    {
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+    }
+
+    INT_PTR Run(ObservedDialog& dialog, std::initializer_list<Input> inputs)
+    {
+        platform::testing::InputScript script(inputs);
+        return dialog.DoModal();
+    }
+
+    std::size_t RecordCount() const
+    {
+        std::error_code error;
+        const auto records = std::filesystem::directory_iterator(air_.DevicePath(kHandheld) + "/records", error);
+        return error ? 0 : static_cast<std::size_t>(std::distance(records, std::filesystem::directory_iterator()));
+    }
+
+    std::optional<std::string> Mode() const
+    {
+        return platform::testing::ReadAirFile(air_.DevicePath(kHandheld) + "/mode");
+    }
+
+    static Input Snapshot() { return Input::SysCommand(SC_SNAPSHOT); }
+
+    CWinApp app_;
+    platform::testing::PrivateAir air_{kHandheld, "handheld"};
+    platform::testing::MessageBoxRecorder boxes_;
+};
+
+TEST_F(HandheldDialog, OpensWithTheServerRunningAndTheButtonsFollowStopAndStart)
+{
+    ObservedDialog dialog;
+    const INT_PTR result = Run(dialog, {Input::Click(IDC_STOP), Snapshot(), Input::Resize(320, 240), Snapshot(),
+                                        Input::Click(IDC_START), Snapshot(), Input::CaptionOk()});
+    EXPECT_EQ(result, IDOK);
+    EXPECT_EQ(dialog.states, (std::vector<DialogState>{kRunning, kStopped, kStopped, kRunning}));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(HandheldDialog, AFailedFirstStartIsShownBeforeTheDialogAndTheButtonsChangeAllTheSame)
+{
+    platform::testing::SetRadioWorld({5, 0});
+    ObservedDialog dialog;
+    Run(dialog, {Input::Click(IDC_STOP), Snapshot(), Input::Key(VK_ESCAPE)});
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"BthGetMode failed, error code 5"});
+    EXPECT_EQ(dialog.states, (std::vector<DialogState>{kRunning, kStopped}));
+    EXPECT_EQ(RecordCount(), 0u);
+}
+
+TEST_F(HandheldDialog, OkAndCloseStopTheServerBeforeTheEndButCancelAloneDoesNot)
+{
+    const struct {
+        const char* name;
+        Input end;
+        INT_PTR result;
+        std::size_t records;
+        const char* mode;
+    } ends[] = {
+        {"OK in the caption", Input::CaptionOk(), IDOK, 0, "1"},
+        {"close request", Input::Close(), IDCANCEL, 0, "1"},
+        {"Esc", Input::Key(VK_ESCAPE), IDCANCEL, 1, "2"},
+    };
+    for (const auto& end : ends) {
+        SCOPED_TRACE(end.name);
+        BthSetMode(BTH_CONNECTABLE);
+        {
+            ObservedDialog dialog;
+            EXPECT_EQ(Run(dialog, {end.end}), end.result);
+        }
+        EXPECT_EQ(RecordCount(), end.records);
+        EXPECT_EQ(Mode(), end.mode);
+        EXPECT_TRUE(boxes_.Boxes().empty());
+        for (const auto& record : std::filesystem::directory_iterator(air_.DevicePath(kHandheld) + "/records")) {
+            std::filesystem::remove(record.path());
+        }
+    }
+}
+
+TEST_F(HandheldDialog, TestVibratorGivesOneSecondPulseWithTheServerStopped)
+{
+    ObservedDialog dialog;
+    Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_TEST_VIBRATOR), Input::CaptionOk()});
+    const auto switches = platform::testing::VibratorSwitches();
+    ASSERT_EQ(switches.size(), 2u);
+    EXPECT_TRUE(switches[0].on);
+    EXPECT_FALSE(switches[1].on);
+    EXPECT_GE(switches[1].time - switches[0].time, std::chrono::milliseconds(1000));
+}
+
+}  // namespace

@@ -1,0 +1,95 @@
+// A vibration server on a private air, with every box recorded and a desktop-side peer that
+// follows the air's conventions directly.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <unistd.h>
+
+#include <chrono>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include "Quorrinhand/VibrationServer.h"
+#include "RawConnection.h"
+#include "platform/testing/KernelFaults.h"
+#include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/RadioPeer.h"
+#include "platform/testing/RadioWorld.h"
+#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/WinsockWorld.h"
+
+class ServerOnPrivateAir : public ::testing::Test {
+protected:
+    static constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;
+
+    void SetUp() override
+    {
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+        platform::testing::ResetVibrator();
+        platform::testing::Kernel().Reset();
+    }
+    void TearDown() override
+    {
+        platform::testing::Kernel().Reset();
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+    }
+
+    std::string DevicePath() const { return air_.DevicePath(kHandheld); }
+
+    std::optional<std::string> Mode() const { return platform::testing::ReadAirFile(DevicePath() + "/mode"); }
+
+    std::vector<std::filesystem::path> Entries(const std::string& folder) const
+    {
+        std::vector<std::filesystem::path> entries;
+        std::error_code error;
+        for (const auto& entry : std::filesystem::directory_iterator(DevicePath() + "/" + folder, error)) {
+            entries.push_back(entry.path());
+        }
+        return entries;
+    }
+
+    std::size_t RecordCount() const { return Entries("records").size(); }
+
+    // The channel that the server listens on, from the record it published.
+    int Channel() const
+    {
+        const auto records = Entries("records");
+        if (records.size() != 1) {
+            return -1;
+        }
+        const auto stream = platform::testing::ReadAirFile(records.front().string());
+        return stream && stream->size() == 55 ? static_cast<unsigned char>((*stream)[40]) : -1;
+    }
+
+    bool Send(const std::string& bytes) const
+    {
+        return platform::testing::SendToChannel(air_.Path(), kHandheld, Channel(), bytes);
+    }
+
+    // A connection held open by the test, straight on the channel's Unix socket.
+    int OpenConnection() const { return ConnectUnixSocket(DevicePath() + "/rfcomm/" + std::to_string(Channel())); }
+
+    static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
+    {
+        const auto deadline = std::chrono::steady_clock::now() + limit;
+        while (!condition()) {
+            if (std::chrono::steady_clock::now() > deadline) {
+                return false;
+            }
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        return true;
+    }
+
+    static std::size_t Switches() { return platform::testing::VibratorSwitches().size(); }
+
+    platform::testing::PrivateAir air_{kHandheld, "handheld"};
+    platform::testing::MessageBoxRecorder boxes_;
+    WCHAR address_[256] = u"";
+};

@@ -1,0 +1,152 @@
+#include "ServerFixture.h"
+
+#include <functional>
+
+#include "platform/kernel/Kernel.h"
+#include "platform/radio/BthUtil.h"
+
+namespace {
+
+using platform::testing::RadioWorld;
+using platform::testing::WinsockWorld;
+
+TEST_F(ServerOnPrivateAir, StartPublishesTheServiceAndStopWithdrawsIt)
+{
+    CVibrationServer server;
+    server.Start(address_);
+    EXPECT_EQ(address_[0], 0);
+    EXPECT_EQ(Mode(), "2");
+    EXPECT_EQ(RecordCount(), 1u);
+    EXPECT_GE(Channel(), 1);
+    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+
+    server.Stop();
+    EXPECT_EQ(Mode(), "1");
+    EXPECT_EQ(RecordCount(), 0u);
+    EXPECT_EQ(platform::testing::WinsockStartCount(), 0);
+    EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
+}
+
+TEST_F(ServerOnPrivateAir, StartOnARunningServerAndStopOnAStoppedOneDoNothing)
+{
+    CVibrationServer server;
+    server.Stop();
+    EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 0u);
+    server.Start(address_);
+    const auto calls = platform::testing::WinsockCallCounts();
+    server.Start(address_);
+    EXPECT_EQ(platform::testing::WinsockCallCounts().socket, calls.socket);
+    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
+    server.Stop();
+    server.Stop();
+    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 2u);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+struct StartFailure {
+    const char* name;
+    std::function<void()> makeWorld;
+    std::vector<std::u16string> boxes;
+    const char* mode;
+    int winsockStarts;
+    std::size_t records;
+};
+
+TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
+{
+    const auto winsock = [](auto change) {
+        return [change] {
+            WinsockWorld world;
+            change(world);
+            platform::testing::SetWinsockWorld(world);
+        };
+    };
+    const std::vector<StartFailure> failures = {
+        {"radio mode unreadable", [] { platform::testing::SetRadioWorld(RadioWorld{5, 0}); },
+         {u"BthGetMode failed, error code 5"}, "1", 0, 0},
+        {"radio mode unsettable", [] { platform::testing::SetRadioWorld(RadioWorld{0, 1168}); },
+         {u"BthSetMode failed, error code 1168"}, "1", 0, 0},
+        {"winsock does not start", winsock([](WinsockWorld& w) { w.startupError = 10091; }),
+         {u"WSAStartup failed"}, "2", 0, 0},
+        {"no socket", winsock([](WinsockWorld& w) { w.socketError = 10024; }), {u"socket failed"}, "2", 1, 0},
+        {"bind refused", winsock([](WinsockWorld& w) { w.bindError = 10048; }), {u"Init failed"}, "2", 1, 0},
+        {"registration refused", winsock([](WinsockWorld& w) { w.setServiceError = 10022; }),
+         {u"Registering of Bluetooth service failed, error code WSAEINVAL", u"Init failed"}, "2", 1, 0},
+        {"listen refused", winsock([](WinsockWorld& w) { w.listenError = 10022; }), {u"listen failed"}, "2", 1, 1},
+        {"no event", [] { platform::testing::Kernel().eventCreationFailures = 1; }, {u"CreateEvent failed"}, "2", 1, 1},
+        {"no thread", [] { platform::testing::Kernel().threadCreationFailures = 1; }, {u"CreateThread failed"}, "2", 1, 1},
+    };
+    for (const auto& failure : failures) {
+        SCOPED_TRACE(failure.name);
+        platform::testing::ResetWinsock();
+        platform::testing::ResetRadioWorld();
+        std::filesystem::remove_all(DevicePath() + "/records");
+        std::filesystem::create_directories(DevicePath() + "/records");
+        BthSetMode(BTH_CONNECTABLE);
+        boxes_.Clear();
+
+        CVibrationServer server;
+        failure.makeWorld();
+        server.Start(address_);
+        platform::testing::Kernel().Reset();
+        EXPECT_EQ(boxes_.Texts(), failure.boxes);
+        for (const auto& box : boxes_.Boxes()) {
+            EXPECT_EQ(box.caption, u"Error");
+            EXPECT_EQ(box.owner, nullptr);
+            EXPECT_EQ(box.type, MB_OK);
+        }
+        EXPECT_EQ(address_[0], 0);
+        platform::testing::ResetRadioWorld();
+        EXPECT_EQ(Mode(), failure.mode);
+        EXPECT_EQ(platform::testing::WinsockStartCount(), failure.winsockStarts);
+        EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
+        EXPECT_EQ(RecordCount(), failure.records);
+
+        server.Stop();  // not running: nothing changes
+        EXPECT_EQ(Mode(), failure.mode);
+        EXPECT_EQ(RecordCount(), failure.records);
+    }
+}
+
+TEST_F(ServerOnPrivateAir, TheSavedRadioModeComesBackWhateverItWas)
+{
+    BthSetMode(BTH_POWER_OFF);
+    CVibrationServer server;
+    server.Start(address_);
+    EXPECT_EQ(Mode(), "2");
+    server.Stop();
+    EXPECT_EQ(Mode(), "0");
+}
+
+TEST_F(ServerOnPrivateAir, AfterALateFailureTheNextStartSavesDiscoverable)
+{
+    CVibrationServer server;
+    WinsockWorld world;
+    world.listenError = 10022;
+    platform::testing::SetWinsockWorld(world);
+    server.Start(address_);
+    platform::testing::SetWinsockWorld(WinsockWorld{});
+    EXPECT_EQ(Mode(), "2");
+
+    server.Reset();
+    server.Start(address_);
+    server.Stop();
+    EXPECT_EQ(Mode(), "2");
+}
+
+TEST_F(ServerOnPrivateAir, ResetAfterStopStartsAFreshServerOnAFreeChannel)
+{
+    CVibrationServer server;
+    server.Start(address_);
+    server.Stop();
+    server.Reset();
+    server.Start(address_);
+    EXPECT_EQ(RecordCount(), 1u);
+    EXPECT_TRUE(Send("S"));
+    EXPECT_TRUE(WaitUntil([] { return Switches() == 2; }));
+    server.Stop();
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+}  // namespace
