@@ -1,6 +1,7 @@
 // The table of modules that the stand-in offers to LoadLibraryW.
 #include "platform/kernel/Modules.h"
 #include "platform/nled/NLed.h"
+#include "platform/shell/AygShell.h"
 
 namespace platform {
 
@@ -10,6 +11,7 @@ const std::vector<ModuleDefinition>& BuiltinModules()
         {u"coredll.dll",
          {{"NLedGetDeviceInfo", 0, reinterpret_cast<FARPROC>(&NLedGetDeviceInfo)},
           {"NLedSetDevice", 0, reinterpret_cast<FARPROC>(&NLedSetDevice)}}},
+        {u"AYGSHELL.dll", {{"", SHINITEXTRACONTROLS_ORDINAL, reinterpret_cast<FARPROC>(&SHInitExtraControls)}}},
     };
     return *modules;
 }

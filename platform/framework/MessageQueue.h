@@ -1,0 +1,35 @@
+// One message queue per thread: posted messages and input wait here, in the order they came,
+// until the thread's modal loop takes them.
+#pragma once
+
+#include <condition_variable>
+#include <deque>
+#include <memory>
+#include <mutex>
+#include <variant>
+
+#include "platform/framework/Input.h"
+#include "platform/framework/WinUser.h"
+
+namespace platform {
+
+class MessageQueue {
+public:
+    using Item = std::variant<MSG, Input>;
+
+    void Post(Item item);
+    // Blocks until an item is there.
+    Item Take();
+    void Clear();
+
+private:
+    std::mutex mutex_;
+    std::condition_variable posted_;
+    std::deque<Item> items_;
+};
+
+std::shared_ptr<MessageQueue> CurrentThreadQueue();
+// Where PostInput delivers; nullptr drops input.
+void SetInputQueue(std::shared_ptr<MessageQueue> queue);
+
+}  // namespace platform

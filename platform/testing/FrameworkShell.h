@@ -1,0 +1,20 @@
+// What the programs' start-up asked of the shell and the common-controls library, in order.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "platform/kernel/WinDef.h"
+
+namespace platform::testing {
+
+struct ShellStart {
+    std::u16string call;  // "InitCommonControlsEx" or "SHInitExtraControls"
+    DWORD classes;        // the control classes asked for
+};
+
+std::vector<ShellStart> ShellStarts();
+void ResetShellStarts();
+void RecordShellStart(std::u16string call, DWORD classes);
+
+}  // namespace platform::testing
