@@ -43,7 +43,7 @@ protected:
             return std::nullopt;
         }
         EXPECT_EQ(devices[0].name, u"handheld");
-        EXPECT_EQ(devices[0].address->btAddr, STATION_ADDRESS);
+        EXPECT_EQ(BTH_ADDR{devices[0].address->btAddr}, STATION_ADDRESS);
         const auto services = SearchServices(STATION_ADDRESS, L2CAP_PROTOCOL_UUID, error);
         EXPECT_EQ(services.size(), 1u) << "only the record of the running station";
         if (services.empty() || services[0].name != u"vibration" || !services[0].address) {
@@ -72,8 +72,8 @@ TEST_F(CrossProcess, AClientFindsAListenerInAnotherProcessAndDeliversAPattern)
     ASSERT_EQ(channel, 1u);
     const auto service = FindService();
     ASSERT_TRUE(service);
-    EXPECT_EQ(service->btAddr, STATION_ADDRESS);
-    EXPECT_EQ(service->port, channel);
+    EXPECT_EQ(BTH_ADDR{service->btAddr}, STATION_ADDRESS);
+    EXPECT_EQ(ULONG{service->port}, channel);
     EXPECT_EQ(SendTo(*service, "LLLPLSL"), 7);
     EXPECT_EQ(station->ReadLine(), "received LLLPLSL");
     EXPECT_EQ(station->Wait(), 0);
@@ -94,7 +94,7 @@ TEST_F(CrossProcess, AListenerStartedAgainIsFoundAtItsNewChannel)
     ASSERT_EQ(ChannelFrom(*second), 2u);
     const auto service = FindService();
     ASSERT_TRUE(service);
-    EXPECT_EQ(service->port, 2u);
+    EXPECT_EQ(ULONG{service->port}, 2u);
     EXPECT_EQ(SendTo(*service, "SPLSPLSS"), 8);
     EXPECT_EQ(second->ReadLine(), "received SPLSPLSS");
 }

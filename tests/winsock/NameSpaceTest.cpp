@@ -160,7 +160,7 @@ TEST_F(NameSpace, InquiryFindsDiscoverableDevicesInRangeInAddressOrder)
     ASSERT_TRUE(found[0].address);
     EXPECT_EQ(found[0].addressLength, 30);
     EXPECT_EQ(found[0].address->addressFamily, AF_BTH);
-    EXPECT_EQ(found[0].address->btAddr, 0x001000000000u);
+    EXPECT_EQ(BTH_ADDR{found[0].address->btAddr}, 0x001000000000u);
     EXPECT_EQ(found[1].name, u"later");
 
     connectable.SetMode(BTH_DISCOVERABLE);
@@ -197,8 +197,8 @@ TEST_F(ServiceSearch, GivesTheRecordsHoldingTheUuidInHandleOrder)
     EXPECT_EQ(found[1].name, u"vibration");
     ASSERT_TRUE(found[1].address);
     EXPECT_EQ(found[1].addressLength, 30);
-    EXPECT_EQ(found[1].address->btAddr, PEER);
-    EXPECT_EQ(found[1].address->port, 5u);
+    EXPECT_EQ(BTH_ADDR{found[1].address->btAddr}, PEER);
+    EXPECT_EQ(ULONG{found[1].address->port}, 5u);
 
     const auto byClass = SearchServices(PEER, VibrateServiceClass_UUID, error);
     ASSERT_EQ(byClass.size(), 2u);

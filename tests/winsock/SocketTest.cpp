@@ -60,8 +60,8 @@ TEST_F(Sockets, BindsInTheHandheldLayoutAndReadsBackEitherLayout)
     length = sizeof packed;
     ASSERT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&packed), &length), 0);
     EXPECT_EQ(length, 30);
-    EXPECT_EQ(packed.btAddr, OWN_ADDRESS);
-    EXPECT_EQ(packed.port, 1u);
+    EXPECT_EQ(BTH_ADDR{packed.btAddr}, OWN_ADDRESS);
+    EXPECT_EQ(ULONG{packed.port}, 1u);
 
     length = 29;
     EXPECT_EQ(getsockname(s, reinterpret_cast<sockaddr*>(&packed), &length), SOCKET_ERROR);
