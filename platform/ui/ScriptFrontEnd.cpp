@@ -1,0 +1,74 @@
+#include "platform/ui/ScriptFrontEnd.h"
+
+#include <poll.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdio>
+
+#include "platform/framework/MessageBox.h"
+#include "platform/framework/WinApp.h"
+#include "platform/text/CodePage.h"
+#include "platform/ui/ScriptInput.h"
+
+namespace platform {
+
+ScriptFrontEnd::ScriptFrontEnd(int input) : input_(input)
+{
+    SetMessageBoxPresenter(nullptr);  // each box is written as its line and dismissed
+    reader_ = std::thread(&ScriptFrontEnd::Read, this);
+}
+
+ScriptFrontEnd::~ScriptFrontEnd()
+{
+    stop_.Notify();
+    reader_.join();
+}
+
+void ScriptFrontEnd::Read()
+{
+    pollfd fds[2] = {{input_, POLLIN, 0}, {stop_.ReadEnd(), POLLIN, 0}};
+    std::string pending;
+    while (true) {
+        if (poll(fds, 2, -1) < 0) {
+            continue;
+        }
+        if (fds[1].revents != 0) {
+            return;
+        }
+        char bytes[4096];
+        const ssize_t count = (fds[0].revents & POLLNVAL) != 0 ? 0 : read(input_, bytes, sizeof(bytes));
+        if (count < 0 && (errno == EINTR || errno == EAGAIN)) {
+            continue;
+        }
+        if (count <= 0) {
+            break;
+        }
+        pending.append(bytes, static_cast<std::size_t>(count));
+        std::size_t end;
+        while ((end = pending.find('\n')) != std::string::npos) {
+            HandleLine(pending.substr(0, end));
+            pending.erase(0, end + 1);
+        }
+    }
+    if (!pending.empty()) {
+        HandleLine(pending);
+    }
+    PostInput(Input::EndOfInput());
+}
+
+void ScriptFrontEnd::HandleLine(const std::string& line)
+{
+    ++lineNumber_;
+    ScriptLine parsed = ParseScriptLine(FromUtf8(line));
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "%s: input line %zu: %s\n", ToUtf8(ProgramName()).c_str(), lineNumber_,
+                     parsed.error.c_str());
+        return;
+    }
+    for (Input& input : parsed.inputs) {
+        PostInput(std::move(input));
+    }
+}
+
+}  // namespace platform
