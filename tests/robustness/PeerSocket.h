@@ -1,0 +1,26 @@
+// The desktop's end of a connection to the handheld, with plain Unix sockets on the air's
+// channel file. Connects and sends give up after a few seconds, so a server that stops accepting
+// fails a test instead of hanging it.
+#pragma once
+
+#include <string>
+
+class PeerSocket {
+public:
+    explicit PeerSocket(const std::string& channelPath);
+    ~PeerSocket();
+    PeerSocket(const PeerSocket&) = delete;
+    PeerSocket& operator=(const PeerSocket&) = delete;
+
+    bool Connected() const { return fd_ >= 0; }
+    // True when every byte went out.
+    bool Send(const std::string& bytes);
+    void Close();
+
+private:
+    int fd_ = -1;
+};
+
+// Connects, sends the bytes and closes, as the desktop does for every pattern; false when the
+// connect or the send failed.
+bool SendOnce(const std::string& channelPath, const std::string& bytes);
