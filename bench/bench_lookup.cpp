@@ -199,15 +199,18 @@ void BM_Grep(benchmark::State& state)
 BENCHMARK(BM_Lookup)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Grep)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
-// Keeps the time of every run to print the lookup's time against grep's.
+// Keeps the time and memory of every run to print the lookup against grep.
 class RatioReporter : public benchmark::ConsoleReporter {
 public:
+    // Colours only for a terminal, as the library's own reporter does.
+    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
+
     void ReportRuns(const std::vector<Run>& runs) override
     {
         ConsoleReporter::ReportRuns(runs);
         for (const Run& run : runs) {
             if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
+                m_runs[run.benchmark_name()] = run;
             }
         }
     }
@@ -215,17 +218,28 @@ public:
     void PrintRatios() const
     {
         for (const char* lines : {"10000", "1000000"}) {
-            const auto lookup = m_times.find(std::string("BM_Lookup/") + lines + "/real_time");
-            const auto grep = m_times.find(std::string("BM_Grep/") + lines + "/real_time");
-            if (lookup != m_times.end() && grep != m_times.end()) {
-                std::printf("%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f\n", lines, lookup->second,
-                            grep->second, lookup->second / grep->second);
+            const auto lookup = m_runs.find(std::string("BM_Lookup/") + lines + "/real_time");
+            const auto grep = m_runs.find(std::string("BM_Grep/") + lines + "/real_time");
+            if (lookup == m_runs.end() || grep == m_runs.end()) {
+                continue;
             }
+            const double lookupMs = lookup->second.GetAdjustedRealTime();
+            const double grepMs = grep->second.GetAdjustedRealTime();
+            std::printf("%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f; lookup heap peak %.1f KiB, "
+                        "process peak RSS %.0f KiB\n",
+                        lines, lookupMs, grepMs, lookupMs / grepMs, Counter(lookup->second, "heap_peak_KiB"),
+                        Counter(lookup->second, "rss_peak_KiB"));
         }
     }
 
 private:
-    std::map<std::string, double> m_times;
+    static double Counter(const Run& run, const std::string& name)
+    {
+        const auto found = run.counters.find(name);
+        return found != run.counters.end() ? found->second.value : 0;
+    }
+
+    std::map<std::string, Run> m_runs;
 };
 
 }  // namespace

@@ -4,8 +4,10 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <cstdio>
 #include <cstring>
 #include <string>
+#include <vector>
 
 #include "Quorrinhand/VibrationServer.h"
 #include "platform/kernel/Kernel.h"
@@ -20,6 +22,8 @@ PlaybackJob* NewJob(const std::string& pattern, HANDLE cancel)
     return job;
 }
 
+std::vector<std::string> g_summaries;
+
 void PlayOnRealClock(benchmark::State& state, const std::string& pattern, double nominalMs)
 {
     HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
@@ -33,6 +37,12 @@ void PlayOnRealClock(benchmark::State& state, const std::string& pattern, double
     state.counters["nominal_ms"] = nominalMs;
     state.counters["measured_ms"] = measuredMs;
     state.counters["ratio"] = measuredMs / nominalMs;
+    char summary[200];
+    std::snprintf(summary, sizeof summary,
+                  "%3zu symbols: nominal %.0f ms, played in %.1f ms, ratio %.4f (%.1f ms over, %.2f ms a symbol)",
+                  pattern.size(), nominalMs, measuredMs, measuredMs / nominalMs, measuredMs - nominalMs,
+                  (measuredMs - nominalMs) / static_cast<double>(pattern.size()));
+    g_summaries.emplace_back(summary);
 }
 
 void BM_PlayOk(benchmark::State& state)
@@ -65,4 +75,14 @@ void BM_Play255Symbols(benchmark::State& state)
 
 BENCHMARK(BM_PlayOk)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Play255Symbols)->Iterations(1)->Unit(benchmark::kMillisecond)->UseRealTime();
-BENCHMARK_MAIN();
+
+int main(int argc, char** argv)
+{
+    benchmark::Initialize(&argc, argv);
+    benchmark::RunSpecifiedBenchmarks();
+    for (const std::string& summary : g_summaries) {
+        std::printf("%s\n", summary.c_str());
+    }
+    benchmark::Shutdown();
+    return 0;
+}
