@@ -38,6 +38,8 @@ void ServerOnVirtualTime::SetUp()
     // The device's lock is taken at the radio's first use and kept for the process's life.
     DWORD mode = 0;
     ASSERT_EQ(BthGetMode(&mode), ERROR_SUCCESS);
+    // A sanitizer's runtime may start a thread of its own along with the process's first thread.
+    std::thread([] {}).join();
     before_ = Now();
     server_.emplace();
     server_->Start(address_);
