@@ -1,0 +1,56 @@
+#include "platform/radio/AirFolder.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstdlib>
+#include <cstring>
+
+#include "platform/radio/UniqueFd.h"
+
+namespace platform::radio {
+
+std::string AirPathFromEnvironment()
+{
+    if (const char* air = std::getenv("QUORRIN_RADIO_DIR"); air != nullptr && *air != '\0') {
+        return air;
+    }
+    if (const char* runtime = std::getenv("XDG_RUNTIME_DIR"); runtime != nullptr && *runtime != '\0') {
+        return std::string(runtime) + "/quorrin-radio";
+    }
+    return "/tmp/quorrin-radio-" + std::to_string(::getuid());
+}
+
+int PrepareAir(const std::string& path, std::string& problem)
+{
+    if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
+        const int error = errno;
+        problem = "the air folder " + path + " cannot be created: " + std::strerror(error);
+        return error;
+    }
+    struct stat status {};
+    if (::lstat(path.c_str(), &status) == 0 && S_ISLNK(status.st_mode)) {
+        problem = "the air folder " + path + " is a symbolic link";
+        return ELOOP;
+    }
+    // Opened without following a link, then checked through the open folder itself.
+    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!folder.Valid() || ::fstat(folder.Get(), &status) != 0) {
+        const int error = errno;
+        problem = "the air folder " + path + " is not a folder: " + std::strerror(error);
+        return error;
+    }
+    if (status.st_uid != ::getuid()) {
+        problem = "the air folder " + path + " belongs to another user";
+        return EPERM;
+    }
+    if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
+        problem = "the air folder " + path + " is writable by others";
+        return EPERM;
+    }
+    return 0;
+}
+
+}  // namespace platform::radio

@@ -1,0 +1,16 @@
+// The lock that keeps a device in range: an exclusive flock on <device>/lock for as long as the
+// device's process runs. Others look at it with a shared lock taken for an instant.
+#pragma once
+
+#include <string>
+
+#include "platform/radio/UniqueFd.h"
+
+namespace platform::radio {
+
+// Takes the exclusive lock; EBUSY when another process holds it.
+int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock);
+// Whether some process holds the device's lock, that is whether the device is in range.
+bool DeviceLockHeld(const std::string& lockPath);
+
+}  // namespace platform::radio

@@ -1,0 +1,52 @@
+// The radio as tests see it: the world in which the radio mode cannot be read or set, and the
+// hook that gives this process a radio of its own on a private air.
+#pragma once
+
+#include <cstddef>
+#include <string>
+
+#include "platform/kernel/WinDef.h"
+
+namespace platform::testing {
+
+struct RadioWorld {
+    // BthGetMode / BthSetMode return this code (0: they work).
+    int getModeError = 0;
+    int setModeError = 0;
+};
+
+struct RadioCalls {
+    std::size_t getMode = 0;
+    std::size_t setMode = 0;
+};
+
+void SetRadioWorld(const RadioWorld& world);
+// The normal world again and the call counts cleared.
+void ResetRadioWorld();
+RadioCalls RadioCallCounts();
+
+// From now on this process's radio is the device with this address and name on the air in
+// airDir (not created here). Everything the radio held is let go first: the device's lock, its
+// channels and its records' ownership; files stay where they are.
+void UseRadio(const std::string& airDir, ULONGLONG address, const std::string& name);
+// Back to the air, address and name that the environment gives.
+void UseDefaultRadio();
+
+// A private air for one test: a fresh folder under the system's temporary folder, used as the
+// radio of this process with the given address and name, removed with all its content at the end.
+class PrivateAir {
+public:
+    explicit PrivateAir(ULONGLONG address = 0x00A1A1A1A1A1, const std::string& name = "test device");
+    ~PrivateAir();
+    PrivateAir(const PrivateAir&) = delete;
+    PrivateAir& operator=(const PrivateAir&) = delete;
+
+    const std::string& Path() const { return path_; }
+    // <air>/<ADDRESS>: the folder of the device with that address.
+    std::string DevicePath(ULONGLONG address) const;
+
+private:
+    std::string path_;
+};
+
+}  // namespace platform::testing

@@ -1,0 +1,187 @@
+// accept, connect, send and recv.
+#include "platform/radio/Radio.h"
+#include "platform/winsock/BluetoothAddress.h"
+#include "platform/winsock/SocketTable.h"
+#include "platform/winsock/WinsockErrors.h"
+#include "platform/winsock/WinsockState.h"
+#include "platform/winsock/Winsock.h"
+
+using platform::winsock::BeginCall;
+using platform::winsock::Fail;
+using platform::winsock::FailFromErrno;
+using platform::winsock::SocketEntry;
+using platform::winsock::SocketTable;
+using Calls = platform::testing::WinsockCalls;
+using World = platform::testing::WinsockWorld;
+
+namespace {
+
+// The connected stream of s, or nullptr with the error.
+platform::radio::RfcommStream* ConnectedStream(const std::shared_ptr<SocketEntry>& entry, int& error)
+{
+    if (!entry) {
+        error = WSAENOTSOCK;
+        return nullptr;
+    }
+    std::lock_guard lock(entry->mutex);
+    if (entry->state != SocketEntry::State::Connected) {
+        error = WSAENOTCONN;
+        return nullptr;
+    }
+    return entry->stream.get();
+}
+
+// The peer's address is not known on the air; the caller gets an address of the family only.
+int WritePeerAddress(sockaddr* address, int* addressLength)
+{
+    if (address == nullptr && addressLength == nullptr) {
+        return 0;
+    }
+    return platform::winsock::WriteBthAddress({}, address, addressLength);
+}
+
+}  // namespace
+
+SOCKET accept(SOCKET s, sockaddr* address, int* addressLength)
+{
+    const auto fail = [](int error) {
+        Fail(error);
+        return INVALID_SOCKET;
+    };
+    if (const int error = BeginCall(&Calls::accept, &World::acceptError); error != 0) {
+        return fail(error);
+    }
+    const auto entry = SocketTable::Find(s);
+    if (!entry) {
+        return fail(WSAENOTSOCK);
+    }
+    platform::radio::RfcommListener* listener = nullptr;
+    {
+        std::lock_guard lock(entry->mutex);
+        if (entry->state != SocketEntry::State::Listening) {
+            return fail(WSAEINVAL);
+        }
+        listener = entry->listener.get();
+    }
+    if (address != nullptr && (addressLength == nullptr || *addressLength < static_cast<int>(sizeof(SOCKADDR_BTH_DESKTOP)))) {
+        return fail(WSAEFAULT);
+    }
+    auto accepted = std::make_shared<SocketEntry>();
+    if (const int error = listener->Accept(accepted->stream); error != 0) {
+        return fail(entry->closed ? WSAEINTR : platform::winsock::WsaErrorFromErrno(error));
+    }
+    accepted->state = SocketEntry::State::Connected;
+    WritePeerAddress(address, addressLength);
+    return SocketTable::Insert(std::move(accepted));
+}
+
+namespace {
+
+int CheckConnectAddress(const sockaddr* name, int nameLength, platform::winsock::BthAddress& address)
+{
+    if (const int error = platform::winsock::ReadBthAddress(name, nameLength, address); error != 0) {
+        return error;
+    }
+    if (address.addressFamily != AF_BTH) {
+        return WSAEAFNOSUPPORT;
+    }
+    return address.port >= BT_PORT_MIN && address.port <= BT_PORT_MAX ? 0 : WSAEINVAL;
+}
+
+// Moves a fresh socket to Connecting, so that one connect runs at a time.
+int StartConnecting(SocketEntry& entry)
+{
+    std::lock_guard lock(entry.mutex);
+    switch (entry.state) {
+    case SocketEntry::State::Fresh:
+        entry.state = SocketEntry::State::Connecting;
+        return 0;
+    case SocketEntry::State::Connected:
+        return WSAEISCONN;
+    case SocketEntry::State::Connecting:
+        return WSAEALREADY;
+    default:
+        return WSAEINVAL;
+    }
+}
+
+}  // namespace
+
+int connect(SOCKET s, const sockaddr* name, int nameLength)
+{
+    if (const int error = BeginCall(&Calls::connect, &World::connectError); error != 0) {
+        return Fail(error);
+    }
+    const auto entry = SocketTable::Find(s);
+    if (!entry) {
+        return Fail(WSAENOTSOCK);
+    }
+    platform::winsock::BthAddress address;
+    if (const int error = CheckConnectAddress(name, nameLength, address); error != 0) {
+        return Fail(error);
+    }
+    if (const int error = StartConnecting(*entry); error != 0) {
+        return Fail(error);
+    }
+    std::unique_ptr<platform::radio::RfcommStream> stream;
+    const int error = platform::radio::ConnectRfcomm(address.btAddr, static_cast<int>(address.port), stream);
+    std::lock_guard lock(entry->mutex);
+    if (error != 0) {
+        entry->state = SocketEntry::State::Fresh;
+        return FailFromErrno(error);
+    }
+    entry->stream = std::move(stream);
+    entry->state = SocketEntry::State::Connected;
+    if (entry->closed) {
+        entry->stream->Shutdown();
+    }
+    return 0;
+}
+
+int send(SOCKET s, const char* buffer, int length, int flags)
+{
+    if (const int error = BeginCall(&Calls::send, &World::sendError); error != 0) {
+        return Fail(error);
+    }
+    int error = 0;
+    const auto entry = SocketTable::Find(s);
+    platform::radio::RfcommStream* stream = ConnectedStream(entry, error);
+    if (stream == nullptr) {
+        return Fail(error);
+    }
+    if (length < 0 || (buffer == nullptr && length > 0)) {
+        return Fail(WSAEFAULT);
+    }
+    if (flags != 0) {
+        return Fail(WSAEOPNOTSUPP);
+    }
+    std::size_t sent = 0;
+    if (const int sendError = stream->Send(buffer, static_cast<std::size_t>(length), sent); sendError != 0) {
+        return FailFromErrno(sendError);
+    }
+    return static_cast<int>(sent);
+}
+
+int recv(SOCKET s, char* buffer, int length, int flags)
+{
+    if (const int error = BeginCall(&Calls::recv, &World::recvError); error != 0) {
+        return Fail(error);
+    }
+    int error = 0;
+    const auto entry = SocketTable::Find(s);
+    platform::radio::RfcommStream* stream = ConnectedStream(entry, error);
+    if (stream == nullptr) {
+        return Fail(error);
+    }
+    if (length < 0 || (buffer == nullptr && length > 0)) {
+        return Fail(WSAEFAULT);
+    }
+    if (flags != 0) {
+        return Fail(WSAEOPNOTSUPP);
+    }
+    std::size_t received = 0;
+    if (const int receiveError = stream->Receive(buffer, static_cast<std::size_t>(length), received); receiveError != 0) {
+        return FailFromErrno(receiveError);
+    }
+    return static_cast<int>(received);
+}

@@ -1,0 +1,149 @@
+#include "platform/winsock/WinsockState.h"
+
+#include <algorithm>
+#include <cstring>
+#include <mutex>
+
+#include "platform/kernel/Kernel.h"
+#include "platform/winsock/LookupTable.h"
+#include "platform/winsock/SocketTable.h"
+#include "platform/winsock/Winsock.h"
+
+namespace platform::winsock {
+
+namespace {
+
+constexpr WORD LOWEST_VERSION = 0x0101;
+
+struct State {
+    std::mutex mutex;
+    testing::WinsockWorld world;
+    testing::WinsockCalls calls;
+    int starts = 0;
+};
+
+State& Shared()
+{
+    static auto* state = new State;
+    return *state;
+}
+
+// Versions compare by major (low byte), then minor (high byte).
+int VersionOrder(WORD version)
+{
+    return LOBYTE(version) << 8 | HIBYTE(version);
+}
+
+void DescribeStart(WORD granted, WORD highest, WSADATA& data)
+{
+    std::memset(&data, 0, sizeof data);
+    data.wVersion = granted;
+    data.wHighVersion = highest;
+    std::strcpy(data.szDescription, "Quorrin Winsock with the loopback radio");
+    std::strcpy(data.szSystemStatus, "Running");
+}
+
+}  // namespace
+
+int BeginCall(CallCounter counter, WorldFailure failure)
+{
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    ++(state.calls.*counter);
+    if (state.starts == 0) {
+        return WSANOTINITIALISED;
+    }
+    return failure != nullptr ? state.world.*failure : 0;
+}
+
+}  // namespace platform::winsock
+
+using platform::winsock::Shared;
+
+int WSAStartup(WORD versionRequested, LPWSADATA data)
+{
+    auto& state = Shared();
+    std::lock_guard lock(state.mutex);
+    ++state.calls.startup;
+    if (state.world.startupError != 0) {
+        return state.world.startupError;
+    }
+    if (data == nullptr) {
+        return WSAEFAULT;
+    }
+    using platform::winsock::VersionOrder;
+    if (VersionOrder(versionRequested) < VersionOrder(platform::winsock::LOWEST_VERSION)) {
+        return WSAVERNOTSUPPORTED;
+    }
+    const WORD offered = state.world.offeredVersion;
+    const WORD granted = VersionOrder(versionRequested) <= VersionOrder(offered) ? versionRequested : offered;
+    platform::winsock::DescribeStart(granted, offered, *data);
+    ++state.starts;
+    return 0;
+}
+
+int WSACleanup()
+{
+    auto& state = Shared();
+    std::lock_guard lock(state.mutex);
+    ++state.calls.cleanup;
+    if (state.starts == 0) {
+        WSASetLastError(WSANOTINITIALISED);
+        return SOCKET_ERROR;
+    }
+    --state.starts;
+    return 0;
+}
+
+// The platform keeps the Winsock error in the thread's last error.
+int WSAGetLastError()
+{
+    return static_cast<int>(GetLastError());
+}
+
+void WSASetLastError(int error)
+{
+    SetLastError(static_cast<DWORD>(error));
+}
+
+namespace platform::testing {
+
+void SetWinsockWorld(const WinsockWorld& world)
+{
+    std::lock_guard lock(Shared().mutex);
+    Shared().world = world;
+}
+
+void ResetWinsock()
+{
+    winsock::SocketTable::CloseAll();
+    winsock::LookupTable::CloseAll();
+    std::lock_guard lock(Shared().mutex);
+    Shared().world = {};
+    Shared().calls = {};
+    Shared().starts = 0;
+}
+
+WinsockCalls WinsockCallCounts()
+{
+    std::lock_guard lock(Shared().mutex);
+    return Shared().calls;
+}
+
+int WinsockStartCount()
+{
+    std::lock_guard lock(Shared().mutex);
+    return Shared().starts;
+}
+
+std::size_t OpenSocketCount()
+{
+    return winsock::SocketTable::Count();
+}
+
+std::size_t OpenLookupCount()
+{
+    return winsock::LookupTable::Count();
+}
+
+}  // namespace platform::testing

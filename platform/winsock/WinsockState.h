@@ -1,0 +1,17 @@
+// What all Winsock calls share: whether Winsock is started, the testing world, the call counts.
+#pragma once
+
+#include <cstddef>
+
+#include "platform/testing/WinsockWorld.h"
+
+namespace platform::winsock {
+
+using CallCounter = std::size_t testing::WinsockCalls::*;
+using WorldFailure = int testing::WinsockWorld::*;
+
+// Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
+// the world gives this call.
+int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
+
+}  // namespace platform::winsock

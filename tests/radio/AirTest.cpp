@@ -1,0 +1,229 @@
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <filesystem>
+#include <fstream>
+#include <functional>
+
+#include "platform/radio/AirFolder.h"
+#include "platform/radio/BthUtil.h"
+#include "platform/testing/RadioPeer.h"
+#include "tests/winsock/WinsockTesting.h"
+
+namespace {
+
+using namespace quorrin::test;
+using platform::testing::ReadAirFile;
+namespace fs = std::filesystem;
+
+// Sets (or, with nullptr, removes) an environment variable for the time of one test.
+class ScopedVariable {
+public:
+    ScopedVariable(const char* name, const char* value) : name_(name)
+    {
+        if (const char* old = std::getenv(name)) {
+            old_ = old;
+        }
+        value != nullptr ? ::setenv(name, value, 1) : ::unsetenv(name);
+    }
+    ~ScopedVariable() { old_ ? ::setenv(name_, old_->c_str(), 1) : ::unsetenv(name_); }
+
+private:
+    const char* name_;
+    std::optional<std::string> old_;
+};
+
+struct AirCase {
+    const char* radioDir;
+    const char* runtimeDir;
+    std::string air;
+};
+
+class AirLocation : public testing::TestWithParam<AirCase> {};
+
+TEST_P(AirLocation, FollowsTheEnvironment)
+{
+    ScopedVariable radio("QUORRIN_RADIO_DIR", GetParam().radioDir);
+    ScopedVariable runtime("XDG_RUNTIME_DIR", GetParam().runtimeDir);
+    EXPECT_EQ(platform::radio::AirPathFromEnvironment(), GetParam().air);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, AirLocation,
+    testing::Values(AirCase{"/srv/air", "/run/user/7", "/srv/air"},
+                    AirCase{nullptr, "/run/user/7", "/run/user/7/quorrin-radio"},
+                    AirCase{"", "/run/user/7", "/run/user/7/quorrin-radio"},
+                    AirCase{nullptr, nullptr, "/tmp/quorrin-radio-" + std::to_string(::getuid())}));
+
+class Air : public WinsockTest {
+protected:
+    std::string OwnDevice() const { return air_.DevicePath(OWN_ADDRESS); }
+};
+
+struct UnsafeCase {
+    const char* what;
+    std::function<void(const std::string& air)> make;
+    const char* reason;
+};
+
+class UnsafeAir : public Air, public testing::WithParamInterface<UnsafeCase> {};
+
+TEST_P(UnsafeAir, IsRefusedAndTheRadioIsUnavailable)
+{
+    const std::string unsafe = air_.Path() + "/unsafe";
+    GetParam().make(unsafe);
+    platform::testing::UseRadio(unsafe, OWN_ADDRESS, "own device");
+    testing::internal::CaptureStderr();
+    const SOCKET s = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
+    const SOCKADDR_BTH_DESKTOP any = AddressOf(0, 0);
+    EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
+    DWORD mode = 0;
+    EXPECT_EQ(BthGetMode(&mode), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
+    int error = 0;
+    Inquire(error);
+    EXPECT_EQ(error, WSAENETDOWN);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_NE(diagnostics.find("Bluetooth radio unavailable: the air folder " + unsafe), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find(GetParam().reason), std::string::npos) << diagnostics;
+    EXPECT_EQ(diagnostics.find('\n'), diagnostics.size() - 1) << "said once";
+    EXPECT_FALSE(fs::exists(unsafe + "/" + platform::testing::AirAddressText(OWN_ADDRESS)));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, UnsafeAir,
+    testing::Values(
+        UnsafeCase{"SymbolicLink",
+                   [](const std::string& air) {
+                       fs::create_directory(air + "-target");
+                       ::chmod((air + "-target").c_str(), 0700);
+                       fs::create_directory_symlink(air + "-target", air);
+                   },
+                   "symbolic link"},
+        UnsafeCase{"GroupWritable",
+                   [](const std::string& air) {
+                       fs::create_directory(air);
+                       ::chmod(air.c_str(), 0770);
+                   },
+                   "writable by others"},
+        UnsafeCase{"OtherWritable",
+                   [](const std::string& air) {
+                       fs::create_directory(air);
+                       ::chmod(air.c_str(), 0703);
+                   },
+                   "writable by others"},
+        UnsafeCase{"File", [](const std::string& air) { std::ofstream(air) << "x"; }, "not a folder"}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+TEST_F(Air, AMissingAirIsCreatedForThisUserAlone)
+{
+    const std::string fresh = air_.Path() + "/fresh";
+    platform::testing::UseRadio(fresh, OWN_ADDRESS, "own device");
+    DWORD mode = 9;
+    ASSERT_EQ(BthGetMode(&mode), 0);
+    EXPECT_EQ(mode, BTH_CONNECTABLE);
+    struct stat status {};
+    ASSERT_EQ(::lstat(fresh.c_str(), &status), 0);
+    EXPECT_EQ(status.st_mode & 07777, 0700u);
+}
+
+TEST_F(Air, ANewDeviceShowsItselfOnTheAir)
+{
+    DWORD mode = 9;
+    ASSERT_EQ(BthGetMode(&mode), 0);
+    EXPECT_EQ(mode, BTH_CONNECTABLE);
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/mode"), "1");
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/name"), "own device");
+    EXPECT_TRUE(platform::testing::DeviceInRange(air_.Path(), OWN_ADDRESS));
+    EXPECT_TRUE(fs::is_directory(OwnDevice() + "/records"));
+    EXPECT_TRUE(fs::is_directory(OwnDevice() + "/rfcomm"));
+
+    ASSERT_EQ(BthSetMode(BTH_DISCOVERABLE), 0);
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/mode"), "2");
+    ASSERT_EQ(BthGetMode(&mode), 0);
+    EXPECT_EQ(mode, BTH_DISCOVERABLE);
+    EXPECT_EQ(BthSetMode(3), static_cast<int>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/mode"), "2");
+    EXPECT_EQ(BthGetMode(nullptr), static_cast<int>(ERROR_INVALID_PARAMETER));
+    EXPECT_EQ(BthSetMode(BTH_POWER_OFF), 0);
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/mode"), "0");
+}
+
+TEST_F(Air, ADeviceTakenAfreshStartsWithAnEmptyDatabaseAndKeepsItsMode)
+{
+    fs::create_directories(OwnDevice() + "/records");
+    fs::create_directories(OwnDevice() + "/rfcomm");
+    std::ofstream(OwnDevice() + "/records/00010000.sdp") << "left over";
+    std::ofstream(OwnDevice() + "/mode") << "0";
+    std::ofstream(OwnDevice() + "/.tmp-1-2") << "half written";
+    ASSERT_TRUE(platform::testing::LeaveStaleSocket(OwnDevice() + "/rfcomm/3"));
+    DWORD mode = 9;
+    ASSERT_EQ(BthGetMode(&mode), 0);
+    EXPECT_EQ(mode, BTH_POWER_OFF) << "a radio keeps its mode";
+    EXPECT_TRUE(fs::is_empty(OwnDevice() + "/records"));
+    EXPECT_TRUE(fs::is_empty(OwnDevice() + "/rfcomm"));
+    EXPECT_FALSE(fs::exists(OwnDevice() + "/.tmp-1-2"));
+}
+
+TEST_F(Air, TheModeCanBeMadeToFail)
+{
+    platform::testing::RadioWorld world;
+    world.getModeError = 5;
+    world.setModeError = 1359;
+    platform::testing::SetRadioWorld(world);
+    DWORD mode = 9;
+    EXPECT_EQ(BthGetMode(&mode), 5);
+    EXPECT_EQ(mode, 9u);
+    EXPECT_EQ(BthSetMode(BTH_DISCOVERABLE), 1359);
+    EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 1u);
+    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 1u);
+    platform::testing::ResetRadioWorld();
+    ASSERT_EQ(BthGetMode(&mode), 0);
+    EXPECT_EQ(mode, BTH_CONNECTABLE) << "the failed set changed nothing";
+}
+
+TEST_F(Air, AddressAndNameComeFromTheEnvironment)
+{
+    ScopedVariable address("QUORRIN_RADIO_ADDRESS", "00ab00cd00ef");
+    ScopedVariable name("QUORRIN_RADIO_NAME", "Pocket PC");
+    platform::testing::UseRadio(air_.Path(), 0, "");
+    ASSERT_EQ(BthSetMode(BTH_CONNECTABLE), 0);
+    EXPECT_EQ(ReadAirFile(air_.DevicePath(0x00AB00CD00EF) + "/name"), "Pocket PC");
+
+    ScopedVariable badAddress("QUORRIN_RADIO_ADDRESS", "00ab00cd00");
+    platform::testing::UseRadio(air_.Path(), 0, "");
+    testing::internal::CaptureStderr();
+    EXPECT_EQ(BthSetMode(BTH_CONNECTABLE), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
+    EXPECT_NE(testing::internal::GetCapturedStderr().find("QUORRIN_RADIO_ADDRESS \"00ab00cd00\""), std::string::npos);
+}
+
+TEST_F(Air, APeerReachesOurListenerThroughThePlainAir)
+{
+    ASSERT_EQ(BthSetMode(BTH_DISCOVERABLE), 0);
+    const SOCKET listening = BoundSocket();
+    const ULONG channel = ChannelOf(listening);
+    ULONG handle = 0;
+    const Bytes record = VibrationRecord(static_cast<std::uint8_t>(channel));
+    ASSERT_EQ(SetService(RNRSERVICE_REGISTER, record, handle), 0);
+    ASSERT_EQ(listen(listening, 5), 0);
+
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/mode"), "2");
+    char recordName[16];
+    std::snprintf(recordName, sizeof recordName, "%08X.sdp", static_cast<unsigned>(handle));
+    EXPECT_EQ(ReadAirFile(OwnDevice() + "/records/" + recordName), std::string(record.begin(), record.end()));
+    EXPECT_TRUE(fs::is_socket(OwnDevice() + "/rfcomm/" + std::to_string(channel)));
+    ASSERT_TRUE(platform::testing::SendToChannel(air_.Path(), OWN_ADDRESS, static_cast<int>(channel), "SPLSPLSS"));
+
+    const SOCKET connection = accept(listening, nullptr, nullptr);
+    char received[256] = {};
+    EXPECT_EQ(recv(connection, received, 255, 0), 8);
+    EXPECT_STREQ(received, "SPLSPLSS");
+
+    platform::testing::UseRadio(air_.Path(), OWN_ADDRESS + 1, "another");
+    EXPECT_FALSE(platform::testing::DeviceInRange(air_.Path(), OWN_ADDRESS)) << "the radio let its device go";
+}
+
+}  // namespace
