@@ -33,6 +33,15 @@ protected:
         EXPECT_EQ(terminal_->Format("#{alternate_on} #{cursor_flag}"), "0 1");
     }
 
+    // Waits for each box in turn and dismisses it with Enter.
+    void DismissBoxes(const std::vector<std::string>& texts)
+    {
+        for (const std::string& text : texts) {
+            EXPECT_TRUE(terminal_->WaitForText(text)) << text;
+            terminal_->Keys({"Enter"});
+        }
+    }
+
     // The text is drawn in reverse video: the focused control.
     bool Focused(const std::string& text)
     {
@@ -73,11 +82,8 @@ TEST_F(TerminalFrontEnd, DrawsTheDialogMovesTheFocusAndShowsAMessageBox)
     EXPECT_TRUE(terminal_->WaitForText("Barcode      _____"));
 
     terminal_->Keys({"Escape"});
-    EXPECT_TRUE(terminal_->WaitForText("| cancel"));
     EXPECT_TRUE(terminal_->WaitForText("| bye"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("DoModal 2"));
-    terminal_->Keys({"Enter"});
+    DismissBoxes({"| cancel", "DoModal 2"});
     ExpectEnded(0);
 }
 
@@ -101,12 +107,7 @@ TEST_F(TerminalFrontEnd, TheSystemMenuShowsItsItemsAndOpensTheAboutBox)
     EXPECT_TRUE(terminal_->WaitForNoText("Über Probe"));
 
     terminal_->Keys({"F10", "Down", "Down", "Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("| close"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("| cancel"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("DoModal 2"));
-    terminal_->Keys({"Enter"});
+    DismissBoxes({"| close", "| cancel", "DoModal 2"});
     ExpectEnded(0);
 }
 
@@ -124,10 +125,7 @@ TEST_F(TerminalFrontEnd, TheHandheldHasItsOkButtonAndShowsTheVibrator)
     terminal_->Keys({"Enter"});
     EXPECT_TRUE(terminal_->WaitForText("Vibrator: off"));
     terminal_->Keys({"F2"});
-    EXPECT_TRUE(terminal_->WaitForText("| ok"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("DoModal 1"));
-    terminal_->Keys({"Enter"});
+    DismissBoxes({"| ok", "DoModal 1"});
     ExpectEnded(0);
 }
 
@@ -136,12 +134,7 @@ TEST_F(TerminalFrontEnd, InterruptIsACloseRequest)
     Start();
     ASSERT_TRUE(terminal_->WaitForText("[ Start ]"));
     terminal_->Keys({"C-c"});
-    EXPECT_TRUE(terminal_->WaitForText("| close"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("| cancel"));
-    terminal_->Keys({"Enter"});
-    EXPECT_TRUE(terminal_->WaitForText("DoModal 2"));
-    terminal_->Keys({"Enter"});
+    DismissBoxes({"| close", "| cancel", "DoModal 2"});
     ExpectEnded(0);
 }
 
