@@ -1,0 +1,232 @@
+#include <gtest/gtest.h>
+
+#include <cstring>
+#include <memory>
+
+#include "platform/text/CodePage.h"
+#include "shared/VibrateService.h"
+#include "tests/deskapp/DeskTesting.h"
+
+namespace {
+
+using namespace quorrindesk::test;
+using platform::testing::RadioPeer;
+using platform::testing::WinsockCallCounts;
+
+constexpr BTH_ADDR FIRST = 0x000000000011;
+constexpr BTH_ADDR SECOND = 0x000000000022;
+constexpr BTH_ADDR THIRD = 0x000000000033;
+
+const std::u16string NOT_FOUND = u"The device wasn't found among the available Bluetooth devices";
+
+class Discovery : public DeskTest {
+protected:
+    Discovery() { std::memset(&dialog_.m_serverAddr, 0xAB, sizeof dialog_.m_serverAddr); }
+
+    RadioPeer& Device(BTH_ADDR address, const std::string& name = "phone")
+    {
+        devices_.push_back(std::make_unique<RadioPeer>(air_.Path(), address, name));
+        return *devices_.back();
+    }
+
+    BOOL Find()
+    {
+        WCHAR text[TEXT_BUFFER_SIZE];
+        const BOOL found = dialog_.FindServerDevice(text);
+        failure_ = text;
+        return found;
+    }
+
+    bool AddressUntouched() const
+    {
+        SOCKADDR_BTH untouched;
+        std::memset(&untouched, 0xAB, sizeof untouched);
+        return std::memcmp(&dialog_.m_serverAddr, &untouched, sizeof untouched) == 0;
+    }
+
+    bool AddressIs(BTH_ADDR device, ULONG channel) const
+    {
+        const SOCKADDR_BTH expected = ServiceAddress(device, channel);
+        return std::memcmp(&dialog_.m_serverAddr, &expected, sizeof expected) == 0;
+    }
+
+    CQuorrindeskDlg dialog_;
+    std::u16string failure_;
+    std::vector<std::unique_ptr<RadioPeer>> devices_;
+};
+
+struct NameCase {
+    std::string name;
+    bool matches;
+};
+
+TEST_F(Discovery, TheServiceNameMatchesWholeWithLetterCaseIgnored)
+{
+    const NameCase cases[] = {
+        {"vibration", true},   {"VIBRATION", true},   {"Vibration", true},  {"vIbRaTiOn", true},
+        {"vibration1", false}, {"vibratio", false},   {"vibration ", false}, {" vibration", false},
+        {"vibrations", false}, {"bluetooth vibration", false}, {"", false},
+    };
+    for (const NameCase& c : cases) {
+        RadioPeer device(air_.Path(), FIRST, "phone");
+        device.AddRecord(0x10000, ServiceRecord(c.name, 7));
+        std::memset(&dialog_.m_serverAddr, 0xAB, sizeof dialog_.m_serverAddr);
+        EXPECT_EQ(Find(), c.matches ? TRUE : FALSE) << '"' << c.name << '"';
+        if (c.matches) {
+            EXPECT_TRUE(AddressIs(FIRST, 7)) << c.name;
+        } else {
+            EXPECT_TRUE(AddressUntouched()) << c.name;
+            EXPECT_EQ(failure_, NOT_FOUND) << c.name;
+        }
+    }
+}
+
+TEST_F(Discovery, RecordsWithoutANameOrWithoutAnAddressArePassedOver)
+{
+    RadioPeer& device = Device(FIRST);
+    device.AddRecord(0x10000, ServiceRecord(std::nullopt, 3));
+    device.AddRecord(0x10001, ServiceRecord("vibration", std::nullopt));
+    device.AddRecord(0x10002, ServiceRecord("Vibration", 5));
+    device.AddRecord(0x10003, ServiceRecord("vibration", 6));
+    EXPECT_EQ(Find(), TRUE);
+    EXPECT_TRUE(AddressIs(FIRST, 5)) << "the first record with a name and an address";
+}
+
+TEST_F(Discovery, TheFirstDeviceThatOffersTheServiceWinsAndTheNextIsNotSearched)
+{
+    Device(FIRST).AddRecord(0x10000, ServiceRecord("printer", 1));
+    Device(SECOND).AddRecord(0x10000, ServiceRecord("vibration", 9));
+    Device(THIRD).AddRecord(0x10000, ServiceRecord("vibration", 2));
+    EXPECT_EQ(Find(), TRUE);
+    EXPECT_TRUE(AddressIs(SECOND, 9));
+    const auto calls = WinsockCallCounts();
+    EXPECT_EQ(calls.lookupBegin, 3u) << "the inquiry and the searches of the first two devices";
+    EXPECT_EQ(calls.lookupEnd, 3u);
+}
+
+TEST_F(Discovery, ADeviceThatDoesNotAnswerItsSearchIsPassedOverWithoutAReport)
+{
+    RadioPeer& gone = Device(FIRST);
+    gone.AddRecord(0x10000, ServiceRecord("vibration", 1));
+    gone.LeaveRange();
+    SOCKADDR_BTH device = ServiceAddress(FIRST, 0);
+    const SOCKET_ADDRESS address{reinterpret_cast<LPSOCKADDR>(&device), sizeof device};
+    EXPECT_EQ(dialog_.FindVibrationService(address, dialog_.m_serverAddr), FALSE);
+    EXPECT_TRUE(AddressUntouched());
+    EXPECT_EQ(WinsockCallCounts().lookupEnd, 0u) << "a search that could not begin has nothing to end";
+
+    Device(SECOND).AddRecord(0x10000, ServiceRecord("vibration", 4));
+    SOCKADDR_BTH answering = ServiceAddress(SECOND, 0);
+    const SOCKET_ADDRESS second{reinterpret_cast<LPSOCKADDR>(&answering), sizeof answering};
+    EXPECT_EQ(dialog_.FindVibrationService(second, dialog_.m_serverAddr), TRUE);
+    EXPECT_TRUE(AddressIs(SECOND, 4));
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+TEST_F(Discovery, WithoutTheServiceTheDeviceIsNotFound)
+{
+    EXPECT_EQ(Find(), FALSE) << "no device at all";
+    EXPECT_EQ(failure_, NOT_FOUND);
+
+    Device(FIRST);
+    Device(SECOND).AddRecord(0x10000, ServiceRecord("printer", 1));
+    Device(THIRD).AddRecord(0x10000, ServiceRecord("vibration", std::nullopt));
+    EXPECT_EQ(Find(), FALSE);
+    EXPECT_EQ(failure_, NOT_FOUND);
+    EXPECT_TRUE(AddressUntouched());
+    EXPECT_EQ(WinsockCallCounts().lookupBegin, 5u) << "two inquiries, three searches";
+    EXPECT_EQ(WinsockCallCounts().lookupEnd, 5u);
+    EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+struct FailureCase {
+    int beginError;
+    int nextError;
+    std::u16string text;
+};
+
+TEST_F(Discovery, AnInquiryThatFailsTellsWhy)
+{
+    Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 1));
+    const FailureCase cases[] = {
+        {WSASERVICE_NOT_FOUND, 0, u"No Bluetooth devices were found at all"},
+        {WSAEINVAL, 0, u"WSALookupServiceBegin failed, error code WSAEINVAL"},
+        {WSAENETDOWN, 0, u"WSALookupServiceBegin failed, error code 10050"},
+        {WSA_E_NO_MORE, 0, u"WSALookupServiceBegin failed, error code WSA_E_NO_MORE"},
+        {0, WSAEINVAL, u"WSALookupServiceNext failed, error code WSAEINVAL"},
+        {0, WSASERVICE_NOT_FOUND, u"WSALookupServiceNext failed, error code WSASERVICE_NOT_FOUND - 10108"},
+        {0, WSAENOBUFS, u"WSALookupServiceNext failed, error code 10055"},
+        {0, WSA_E_NO_MORE, NOT_FOUND},
+    };
+    for (const FailureCase& c : cases) {
+        platform::testing::ResetWinsock();
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+        platform::testing::WinsockWorld world;
+        world.lookupBeginError = c.beginError;
+        world.lookupNextError = c.nextError;
+        platform::testing::SetWinsockWorld(world);
+        EXPECT_EQ(Find(), FALSE) << platform::ToUtf8(c.text);
+        EXPECT_EQ(failure_, c.text);
+        EXPECT_TRUE(AddressUntouched());
+        EXPECT_EQ(WinsockCallCounts().lookupEnd, c.beginError != 0 ? 0u : 1u) << platform::ToUtf8(c.text);
+    }
+}
+
+TEST_F(Discovery, AResultLargerThanTheBufferEndsItsLookup)
+{
+    Device(FIRST, std::string(1000, 'n')).AddRecord(0x10000, ServiceRecord("vibration", 1));
+    EXPECT_EQ(Find(), FALSE) << "a device whose name does not fit ends the inquiry";
+    EXPECT_EQ(failure_, u"WSALookupServiceNext failed, error code WSAEFAULT");
+    devices_.clear();
+
+    Device(FIRST).AddRecord(0x10000, ServiceRecord(std::string(1100, 'v'), 1));
+    devices_.back()->AddRecord(0x10001, ServiceRecord("vibration", 2));
+    Device(SECOND).AddRecord(0x10000, ServiceRecord("vibration", 3));
+    EXPECT_EQ(Find(), TRUE) << "a record that does not fit ends the search of its device only";
+    EXPECT_TRUE(AddressIs(SECOND, 3));
+}
+
+struct CodeCase {
+    int code;
+    std::u16string text;
+};
+
+TEST(WsaErrorText, NamesItsFewCodesAndWritesTheRestAsNumbers)
+{
+    const CodeCase cases[] = {
+        {WSAEFAULT, u"WSAEFAULT"},
+        {WSAEINVAL, u"WSAEINVAL"},
+        {WSASERVICE_NOT_FOUND, u"WSASERVICE_NOT_FOUND - 10108"},
+        {WSA_E_NO_MORE, u"WSA_E_NO_MORE"},
+        {WSAENOMORE, u"10102"},
+        {WSAECONNREFUSED, u"10061"},
+        {0, u"0"},
+        {-1, u"-1"},
+        {2147483647, u"2147483647"},
+    };
+    for (const CodeCase& c : cases) {
+        WCHAR text[TEXT_BUFFER_SIZE];
+        CQuorrindeskDlg::FormatWsaError(c.code, text);
+        EXPECT_EQ(std::u16string(text), c.text) << c.code;
+    }
+}
+
+TEST_F(Discovery, AGuidIsShownByItsTextOrAsTheServiceClassName)
+{
+    RunInDialog([&](OpenDialog& dialog) {
+        EXPECT_EQ(dialog.ShowGuid(L2CAP_PROTOCOL_UUID), IDOK);
+        EXPECT_EQ(dialog.ShowGuid(VibrateServiceClass_UUID), IDOK);
+        const auto shown = boxes_.Boxes();
+        ASSERT_EQ(shown.size(), 2u);
+        EXPECT_EQ(shown[0].text, u"{00000100-0000-1000-8000-00805F9B34FB}");
+        EXPECT_EQ(shown[1].text, u"VibrateServiceClass_UUID");
+        for (const auto& box : shown) {
+            EXPECT_EQ(box.caption, platform::ProgramName());
+            EXPECT_EQ(box.type, MB_OK);
+            EXPECT_EQ(box.owner, dialog.m_hWnd);
+        }
+    });
+}
+
+}  // namespace

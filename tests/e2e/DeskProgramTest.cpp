@@ -1,0 +1,133 @@
+// The Quorrindesk program as a process of its own on a private air, driven through its script
+// input, against a handheld written from the air's conventions in the test.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+
+#include "platform/testing/RadioPeer.h"
+#include "platform/testing/RadioWorld.h"
+#include "tests/deskapp/FakeHandheld.h"
+#include "tests/e2e/ProgramProcess.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorrin::e2e::ProgramProcess;
+using quorrin::e2e::ReadWholeFile;
+using quorrindesk::test::FakeHandheld;
+using quorrindesk::test::ServiceRecord;
+
+constexpr char OK[] = "LLLPLSL";
+constexpr char NIL[] = "LSPSSPSLSS";
+constexpr char END[] = "SPLSPLSS";
+const std::string NOT_FOUND_LINE =
+    "[Error] Device could not be found - program is finished\\nTechnical details:\\n"
+    "The device wasn't found among the available Bluetooth devices\n";
+
+class DeskProgram : public testing::Test {
+protected:
+    DeskProgram()
+    {
+        char pattern[] = "/tmp/quorrindesk-e2e-XXXXXX";
+        dir_ = ::mkdtemp(pattern) != nullptr ? pattern : "/nonexistent";
+    }
+    ~DeskProgram() override { fs::remove_all(dir_); }
+
+    std::unique_ptr<ProgramProcess> StartDesk(std::vector<std::string> arguments = {})
+    {
+        arguments.insert(arguments.begin(), QUORRINDESK_PROGRAM);
+        return std::make_unique<ProgramProcess>(
+            arguments,
+            std::vector<std::string>{"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_ADDRESS=00D1D1D1D1D1",
+                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + Home()},
+            dir_ + "/stdout");
+    }
+
+    std::string Home() const { return dir_ + "/home"; }
+    std::string ListPath() const { return Home() + "/Quorrin - Bluetooth edition - Settings/barcodes.txt"; }
+    void WriteList(const std::string& content) const
+    {
+        fs::create_directories(fs::path(ListPath()).parent_path());
+        std::ofstream(ListPath(), std::ios::binary) << content;
+    }
+    std::string Output() const { return ReadWholeFile(dir_ + "/stdout"); }
+
+    std::string dir_;
+    platform::testing::PrivateAir air_{0x00A0A0A0A0A0, "test"};
+};
+
+TEST_F(DeskProgram, GreetsSendsThePatternOfEveryBarcodeAndEndsWithItsInput)
+{
+    FakeHandheld handheld(air_.Path());
+    WriteList("Milk$123\r\nCream$456\r\n");
+    auto desk = StartDesk();
+    ASSERT_TRUE(desk->Started());
+    desk->WriteInput("123\n999\n456\n");
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(handheld.WaitForPatterns(5),
+              (std::vector<std::string>{OK, "LLPSSPSLSSPLSLP", NIL, "LSLSPSLSPSPSLPLLP", END}));
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(DeskProgram, ACloseRequestSendsEnd)
+{
+    FakeHandheld handheld(air_.Path());
+    auto desk = StartDesk();
+    ASSERT_EQ(handheld.WaitForPatterns(1), std::vector<std::string>{OK});
+    desk->Signal(SIGTERM);
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{OK, END}));
+}
+
+TEST_F(DeskProgram, WithoutAHandheldItEndsAtOnceAndSendsNothing)
+{
+    platform::testing::RadioPeer printer(air_.Path(), 0x000000000011, "printer");
+    printer.AddRecord(0x10000, ServiceRecord("printer", 1));
+    ASSERT_TRUE(printer.Listen(1));
+    WriteList("Milk$123\n");
+    auto desk = StartDesk();
+    desk->WriteInput("123\n");
+    EXPECT_EQ(desk->Wait(), 0) << "ended with its input still open";
+    EXPECT_EQ(printer.ReceiveOne(1, 200), std::nullopt);
+    EXPECT_EQ(Output(), "");
+}
+
+TEST_F(DeskProgram, WithTheErrorSwitchItTellsWhyItEnds)
+{
+    for (const char* errorSwitch : {"/SHOWERRORS", "-showErrors"}) {
+        auto desk = StartDesk({"--verbose", errorSwitch});
+        EXPECT_EQ(desk->Wait(), 0) << errorSwitch;
+        EXPECT_EQ(Output(), NOT_FOUND_LINE) << errorSwitch;
+    }
+}
+
+TEST_F(DeskProgram, AMissingListIsShownUnderTheProgramsName)
+{
+    FakeHandheld handheld(air_.Path());
+    auto desk = StartDesk();
+    desk->WriteInput("123\n");
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(Output(), "[Quorrindesk] File " + ListPath() + " was not found\n");
+    EXPECT_EQ(handheld.WaitForPatterns(2), (std::vector<std::string>{OK, END}));
+}
+
+TEST_F(DeskProgram, AHandheldThatStoppedListeningIsReportedWithTheSwitch)
+{
+    platform::testing::RadioPeer handheld(air_.Path(), quorrindesk::test::HANDHELD_ADDRESS, "handheld");
+    handheld.AddRecord(0x10000, ServiceRecord("vibration", 6));
+    ASSERT_TRUE(handheld.Listen(6));
+    auto desk = StartDesk({"-SHOWERRORS"});
+    EXPECT_EQ(handheld.ReceiveOne(6), OK);
+    handheld.StopListening(6);
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(Output(), "[Quorrindesk] Connect failed - Please start the bluetooth server on your mobile phone\n");
+}
+
+}  // namespace

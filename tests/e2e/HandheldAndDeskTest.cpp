@@ -1,0 +1,98 @@
+// Both programs as processes of their own on a private air: what the desktop sends, the
+// handheld plays, and its vibrator log reads back as the patterns sent.
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <sstream>
+
+#include "platform/testing/RadioPeer.h"
+#include "tests/e2e/ProgramProcess.h"
+#include "tests/e2e/VibratorLog.h"
+
+namespace {
+
+namespace fs = std::filesystem;
+using quorrin::e2e::DecodeVibratorLog;
+using quorrin::e2e::ProgramProcess;
+using quorrin::e2e::ReadWholeFile;
+using quorrin::e2e::WaitFor;
+
+class HandheldAndDesk : public testing::Test {
+protected:
+    HandheldAndDesk()
+    {
+        char pattern[] = "/tmp/quorrin-both-XXXXXX";
+        dir_ = ::mkdtemp(pattern) != nullptr ? pattern : "/nonexistent";
+        fs::create_directory(Air());
+        fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
+        const fs::path list = dir_ + "/home/Quorrin - Bluetooth edition - Settings/barcodes.txt";
+        fs::create_directories(list.parent_path());
+        std::ofstream(list, std::ios::binary) << "Tee$7\n";
+    }
+    ~HandheldAndDesk() override { fs::remove_all(dir_); }
+
+    std::string Air() const { return dir_ + "/air"; }
+    std::string Log() const { return dir_ + "/vibrator.log"; }
+
+    bool HandheldPublished() const
+    {
+        std::error_code error;
+        const fs::path records = Air() + "/00C0FFEE0002/records";
+        return fs::exists(records, error) && !fs::is_empty(records, error);
+    }
+
+    // Waits until the next pattern, of that many pulses, has been played, and decodes its lines.
+    std::string NextPattern(std::size_t pulses)
+    {
+        const std::size_t wanted = linesRead_ + 2 * pulses;
+        EXPECT_TRUE(WaitFor([&] { return quorrin::e2e::LogLines(ReadWholeFile(Log())) >= wanted; }))
+            << "the vibrator played " << pulses << " pulses";
+        std::istringstream log(ReadWholeFile(Log()));
+        std::string line;
+        std::string segment;
+        for (std::size_t index = 0; std::getline(log, line) && index < wanted; ++index) {
+            if (index >= linesRead_) {
+                segment += line + "\n";
+            }
+        }
+        linesRead_ = wanted;
+        return DecodeVibratorLog(segment);
+    }
+
+    std::string dir_;
+    std::size_t linesRead_ = 0;
+};
+
+TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
+{
+    ProgramProcess handheld({QUORRINHAND_PROGRAM},
+                            {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0002",
+                             "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
+                            dir_ + "/handheld.out");
+    handheld.CloseInput();
+    ASSERT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
+
+    ProgramProcess desk({QUORRINDESK_PROGRAM},
+                        {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001", "QUORRIN_RADIO_NAME=desktop",
+                         "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
+                        dir_ + "/desk.out");
+    EXPECT_EQ(NextPattern(6), "LLLPLSL");
+    desk.WriteInput("7\n");
+    EXPECT_EQ(NextPattern(3), "LPSPS") << "TEE without its last letter gap";
+    desk.WriteInput("999\n");
+    EXPECT_EQ(NextPattern(8), "LSPSSPSLSS");
+    desk.CloseInput();
+    EXPECT_EQ(desk.Wait(), 0);
+    EXPECT_EQ(NextPattern(6), "SPLSPLSS");
+
+    handheld.Signal(SIGTERM);
+    EXPECT_EQ(handheld.Wait(), 0);
+    EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
+    EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
+}
+
+}  // namespace
