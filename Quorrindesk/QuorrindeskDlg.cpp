@@ -83,16 +83,13 @@ void CQuorrindeskDlg::OnBnClickedOk()
 // send command and never ends the dialog.
 void CQuorrindeskDlg::OnOK()
 {
-    if (LookupBarcode()) {
-        SendPattern();
-    }
+    OnBnClickedOk();
 }
 
+// No control has the id 1000; the command stays the send command all the same.
 void CQuorrindeskDlg::OnBnClickedSend()
 {
-    if (LookupBarcode()) {
-        SendPattern();
-    }
+    OnBnClickedOk();
 }
 
 void CQuorrindeskDlg::OnEnChangeBarcode() {}

@@ -15,6 +15,8 @@ inline constexpr WCHAR BARCODE_FILE_NAME[] = u"barcodes.txt";
 inline constexpr std::size_t BARCODE_PATH_SIZE =
     MAX_PATH + 1 + std::size(BARCODE_FOLDER_NAME) - 1 + 1 + std::size(BARCODE_FILE_NAME) - 1;
 inline constexpr std::size_t TEXT_BUFFER_SIZE = 256;
+// The desktop's packed layout, which the search returns and the connect takes whole.
+static_assert(sizeof(SOCKADDR_BTH) == 30);
 
 class CQuorrindeskDlg : public CDialog {
 public:

@@ -1,10 +1,9 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "Quorrinhand/ErrorBox.h"
 #include "Quorrinhand/ServiceRegistration.h"
-#include "platform/framework/MessageBox.h"
 #include "platform/sdp/Sdp.h"
-#include "platform/text/Format.h"
 #include "shared/VibrateService.h"
 
 namespace {
@@ -14,18 +13,6 @@ constexpr USHORT ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST = 0x0004;
 constexpr USHORT ATTRIBUTE_SERVICE_NAME = 0x0100;
 constexpr USHORT L2CAP_PROTOCOL_UUID16 = 0x0100;
 constexpr USHORT RFCOMM_PROTOCOL_UUID16 = 0x0003;
-
-void ShowError(LPCWSTR text)
-{
-    MessageBoxW(nullptr, text, u"Error", MB_OK);
-}
-
-void ShowErrorCode(LPCWSTR format, HRESULT hr)
-{
-    WCHAR text[256];
-    StringCchPrintfW(text, 256, format, hr);
-    ShowError(text);
-}
 
 NodeData ClearedNode(USHORT type, USHORT specificType)
 {
@@ -65,11 +52,11 @@ void AddClassList(ISdpRecord* record, ISdpNodeContainer* classList)
     NodeData uuid = ClearedNode(SDP_TYPE_UUID, SDP_ST_UUID128);
     uuid.u.uuid128 = VibrateServiceClass_UUID;
     if (FAILED(classList->AppendNode(&uuid))) {
-        ShowError(u"AppendNode of class failed");
+        ShowErrorBox(u"AppendNode of class failed");
     }
     const NodeData sequence = SequenceNode(classList);
     if (const HRESULT hr = record->SetAttribute(ATTRIBUTE_SERVICE_CLASS_ID_LIST, &sequence); FAILED(hr)) {
-        ShowErrorCode(u"AppendNode of SEQUENCE (class ID list) failed, error code %lXhex", hr);
+        ShowErrorBox(u"AppendNode of SEQUENCE (class ID list) failed, error code %lXhex", hr);
     }
 }
 
@@ -77,7 +64,7 @@ void FillL2cap(ISdpNodeContainer* l2cap)
 {
     const NodeData uuid = Uuid16Node(L2CAP_PROTOCOL_UUID16);
     if (FAILED(l2cap->AppendNode(&uuid))) {
-        ShowError(u"AppendNode of L2CAP_PROTOCOL_UUID16 failed");
+        ShowErrorBox(u"AppendNode of L2CAP_PROTOCOL_UUID16 failed");
     }
 }
 
@@ -85,12 +72,12 @@ void FillRfcomm(ISdpNodeContainer* rfcomm, ULONG channel)
 {
     const NodeData uuid = Uuid16Node(RFCOMM_PROTOCOL_UUID16);
     if (FAILED(rfcomm->AppendNode(&uuid))) {
-        ShowError(u"AppendNode of RFCOMM_PROTOCOL_UUID16 failed");
+        ShowErrorBox(u"AppendNode of RFCOMM_PROTOCOL_UUID16 failed");
     }
     NodeData port = ClearedNode(SDP_TYPE_UINT, SDP_ST_UINT8);
     port.u.uint8 = static_cast<BYTE>(channel & 0xFF);
     if (FAILED(rfcomm->AppendNode(&port))) {
-        ShowError(u"AppendNode of port failed");
+        ShowErrorBox(u"AppendNode of port failed");
     }
 }
 
@@ -100,18 +87,18 @@ void AddProtocolList(ISdpRecord* record, ISdpNodeContainer* protocols, ISdpNodeC
     if (l2cap != nullptr) {
         const NodeData sequence = SequenceNode(l2cap);
         if (const HRESULT hr = protocols->AppendNode(&sequence); FAILED(hr)) {
-            ShowErrorCode(u"AppendNode of SEQUENCE (L2CAP protocol) failed, error code %Xhex", hr);
+            ShowErrorBox(u"AppendNode of SEQUENCE (L2CAP protocol) failed, error code %Xhex", hr);
         }
     }
     if (rfcomm != nullptr) {
         const NodeData sequence = SequenceNode(rfcomm);
         if (const HRESULT hr = protocols->AppendNode(&sequence); FAILED(hr)) {
-            ShowErrorCode(u"AppendNode of SEQUENCE (RFCOMM protocol) failed, error code %Xhex", hr);
+            ShowErrorBox(u"AppendNode of SEQUENCE (RFCOMM protocol) failed, error code %Xhex", hr);
         }
     }
     const NodeData sequence = SequenceNode(protocols);
     if (const HRESULT hr = record->SetAttribute(ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST, &sequence); FAILED(hr)) {
-        ShowErrorCode(u"AppendNode of SEQUENCE (protocol list) failed, error code %lXhex", hr);
+        ShowErrorBox(u"AppendNode of SEQUENCE (protocol list) failed, error code %lXhex", hr);
     }
 }
 
@@ -121,7 +108,7 @@ void AddServiceName(ISdpRecord* record)
     name.u.str.val = VibrateServiceName;
     name.u.str.length = static_cast<ULONG>(std::strlen(VibrateServiceName));
     if (const HRESULT hr = record->SetAttribute(ATTRIBUTE_SERVICE_NAME, &name); FAILED(hr)) {
-        ShowErrorCode(u"AppendNode of STR8 (service name) failed, error code %lXhex", hr);
+        ShowErrorBox(u"AppendNode of STR8 (service name) failed, error code %lXhex", hr);
     }
 }
 
@@ -132,7 +119,7 @@ BOOL CopyStream(ISdpRecord* record, BYTE** stream, ULONG* size)
     BYTE* written = nullptr;
     ULONG writtenSize = 0;
     if (FAILED(record->WriteToStream(&written, &writtenSize, 0, 0))) {
-        ShowError(u"WriteToStream failed");
+        ShowErrorBox(u"WriteToStream failed");
         return FALSE;
     }
     auto* block = static_cast<BYTE*>(std::malloc(writtenSize));
@@ -160,7 +147,7 @@ BOOL CServiceRegistration::BuildSdpRecord(ULONG channel, BYTE** stream, ULONG* s
     ISdpRecord* record = nullptr;
     if (FAILED(CoCreateInstance(CLSID_SdpRecord, nullptr, CLSCTX_ALL, IID_ISdpRecord,
                                 reinterpret_cast<LPVOID*>(&record)))) {
-        ShowError(u"CoCreateInstance of SdpRecord failed");
+        ShowErrorBox(u"CoCreateInstance of SdpRecord failed");
         CoUninitialize();
         return FALSE;
     }

@@ -3,7 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/framework/MessageBox.h"
+#include "Quorrinhand/ErrorBox.h"
 #include "platform/text/Format.h"
 #include "platform/text/WideText.h"
 
@@ -80,7 +80,7 @@ BOOL CServiceRegistration::Register(SOCKET listenSocket)
     FormatWsaError(WSAGetLastError(), codeText);
     WCHAR text[256];
     StringCchPrintfW(text, 256, u"Registering of Bluetooth service failed, error code %s", codeText);
-    MessageBoxW(nullptr, text, u"Error", MB_OK);
+    ShowErrorBox(text);
     std::free(block);
     m_blob = {0, nullptr};
     return FALSE;

@@ -1,8 +1,8 @@
-// The framework's start of the socket layer: Winsock 1.1, kept started for the program's run.
+// The framework's socket layer.
 #pragma once
 
 #include "platform/winsock/Winsock.h"
 
-// Any version other than 1.1 counts as failure: Winsock is cleaned up again and the last error
-// is WSAVERNOTSUPPORTED.
+// Starts Winsock at version 1.1 for the rest of the run. Any other version granted counts as
+// failure: Winsock is cleaned up again and the error is WSAVERNOTSUPPORTED.
 BOOL AfxSocketInit(WSADATA* data = nullptr);

@@ -29,6 +29,21 @@ bool KindOfClass(const std::u16string& name, WindowKind& kind)
     return false;
 }
 
+// A window with the place, size and styles that its template gives it.
+template <typename Item>
+std::unique_ptr<Window> WindowLike(const Item& item, const std::u16string& text)
+{
+    auto window = std::make_unique<Window>();
+    window->text = text;
+    window->style = item.style;
+    window->exStyle = item.exStyle;
+    window->x = item.x;
+    window->y = item.y;
+    window->cx = item.cx;
+    window->cy = item.cy;
+    return window;
+}
+
 // A modal dialog from its creation to its destruction. The owner is disabled meanwhile and
 // gets the focus back at the end.
 class ModalSession {
@@ -88,15 +103,8 @@ public:
 private:
     static Window& MakeWindow(CWnd& object, const platform::DialogTemplate& dialogTemplate, HWND owner)
     {
-        auto window = std::make_unique<Window>();
+        auto window = WindowLike(dialogTemplate, dialogTemplate.caption);
         window->kind = WindowKind::Dialog;
-        window->text = dialogTemplate.caption;
-        window->style = dialogTemplate.style;
-        window->exStyle = dialogTemplate.exStyle;
-        window->x = dialogTemplate.x;
-        window->y = dialogTemplate.y;
-        window->cx = dialogTemplate.cx;
-        window->cy = dialogTemplate.cy;
         window->clientWidth = platform::DialogUnitsToPixelsX(dialogTemplate.cx);
         window->clientHeight = platform::DialogUnitsToPixelsY(dialogTemplate.cy);
         window->object = &object;
@@ -107,20 +115,13 @@ private:
     bool MakeControls()
     {
         for (const platform::DialogControl& control : template_.controls) {
-            auto window = std::make_unique<Window>();
+            auto window = WindowLike(control, control.text);
             if (!KindOfClass(control.className, window->kind)) {
                 SetLastError(ERROR_CANNOT_FIND_WND_CLASS);
                 return false;
             }
             window->id = control.id;
-            window->text = control.text;
             window->caret = control.text.size();
-            window->style = control.style;
-            window->exStyle = control.exStyle;
-            window->x = control.x;
-            window->y = control.y;
-            window->cx = control.cx;
-            window->cy = control.cy;
             window->imageId = control.imageId;
             window->parentDialog = window_.handle;
             window_.controls.push_back(platform::AddWindow(std::move(window)).handle);

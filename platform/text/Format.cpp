@@ -6,7 +6,7 @@
 
 namespace {
 
-struct Spec {
+struct FieldFormat {
     bool leftAlign = false;
     bool zeroPad = false;
     int width = 0;
@@ -25,15 +25,15 @@ std::u16string Digits(unsigned long long value, unsigned base, bool upper)
     return text;
 }
 
-void AppendPadded(std::u16string& out, std::u16string body, const Spec& spec, bool numeric)
+void AppendPadded(std::u16string& out, std::u16string body, const FieldFormat& field, bool numeric)
 {
-    const std::size_t width = spec.width > 0 ? static_cast<std::size_t>(spec.width) : 0;
+    const std::size_t width = field.width > 0 ? static_cast<std::size_t>(field.width) : 0;
     if (body.size() >= width) {
         out += body;
-    } else if (spec.leftAlign) {
+    } else if (field.leftAlign) {
         out += body;
         out.append(width - body.size(), u' ');
-    } else if (spec.zeroPad && numeric) {
+    } else if (field.zeroPad && numeric) {
         const bool negative = !body.empty() && body.front() == u'-';
         const std::size_t fill = width - body.size();
         if (negative) {
@@ -57,25 +57,25 @@ std::u16string NarrowText(const char* text)
     return wide;
 }
 
-LPCWSTR ReadSpec(LPCWSTR p, Spec& spec)
+LPCWSTR ReadFieldFormat(LPCWSTR p, FieldFormat& field)
 {
     for (;; ++p) {
         if (*p == u'-') {
-            spec.leftAlign = true;
+            field.leftAlign = true;
         } else if (*p == u'0') {
-            spec.zeroPad = true;
+            field.zeroPad = true;
         } else {
             break;
         }
     }
     for (; *p >= u'0' && *p <= u'9'; ++p) {
-        spec.width = spec.width * 10 + (*p - u'0');
+        field.width = field.width * 10 + (*p - u'0');
     }
     if (*p == u'h') {
-        spec.narrowText = true;
+        field.narrowText = true;
         ++p;
     } else if (p[0] == u'l' && p[1] == u'l') {
-        spec.wide64 = true;
+        field.wide64 = true;
         p += 2;
     } else if (*p == u'l') {
         ++p;
@@ -83,34 +83,34 @@ LPCWSTR ReadSpec(LPCWSTR p, Spec& spec)
     return p;
 }
 
-void AppendConversion(std::u16string& out, WCHAR conversion, const Spec& spec, va_list& args)
+void AppendConversion(std::u16string& out, WCHAR conversion, const FieldFormat& field, va_list& args)
 {
     switch (conversion) {
     case u'd':
     case u'i': {
-        const long long value = spec.wide64 ? va_arg(args, long long) : va_arg(args, int);
+        const long long value = field.wide64 ? va_arg(args, long long) : va_arg(args, int);
         const unsigned long long magnitude =
             value < 0 ? 0ULL - static_cast<unsigned long long>(value) : static_cast<unsigned long long>(value);
-        AppendPadded(out, (value < 0 ? u"-" : u"") + Digits(magnitude, 10, false), spec, true);
+        AppendPadded(out, (value < 0 ? u"-" : u"") + Digits(magnitude, 10, false), field, true);
         break;
     }
     case u'u':
     case u'x':
     case u'X': {
         const unsigned long long value =
-            spec.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
-        AppendPadded(out, Digits(value, conversion == u'u' ? 10 : 16, conversion == u'X'), spec, true);
+            field.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
+        AppendPadded(out, Digits(value, conversion == u'u' ? 10 : 16, conversion == u'X'), field, true);
         break;
     }
     case u'c':
-        AppendPadded(out, std::u16string(1, static_cast<char16_t>(va_arg(args, int))), spec, false);
+        AppendPadded(out, std::u16string(1, static_cast<char16_t>(va_arg(args, int))), field, false);
         break;
     case u's':
-        if (spec.narrowText) {
-            AppendPadded(out, NarrowText(va_arg(args, const char*)), spec, false);
+        if (field.narrowText) {
+            AppendPadded(out, NarrowText(va_arg(args, const char*)), field, false);
         } else {
             LPCWSTR text = va_arg(args, LPCWSTR);
-            AppendPadded(out, text != nullptr ? std::u16string(text) : u"(null)", spec, false);
+            AppendPadded(out, text != nullptr ? std::u16string(text) : u"(null)", field, false);
         }
         break;
     default:
@@ -140,12 +140,12 @@ HRESULT StringCchVPrintfW(LPWSTR dest, std::size_t cchDest, LPCWSTR format, va_l
             ++p;
             continue;
         }
-        Spec spec;
-        p = ReadSpec(p + 1, spec);
+        FieldFormat field;
+        p = ReadFieldFormat(p + 1, field);
         if (*p == 0) {
             break;
         }
-        AppendConversion(out, *p, spec, local);
+        AppendConversion(out, *p, field, local);
     }
     va_end(local);
     return StringCchCopyW(dest, cchDest, out.c_str());

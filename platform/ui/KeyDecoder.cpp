@@ -20,14 +20,18 @@ const Sequence kSequences[] = {
     {"\x1b[8~", Kind::End},   {"\x1b[3~", Kind::Delete}, {"\x1b[Z", Kind::BackTab}, {"\x1b ", Kind::AltSpace},
 };
 
-// The length of a complete CSI or SS3 sequence at the start, 0 while it is incomplete.
+// The length of a complete escape sequence at the start, 0 while it is incomplete: CSI and
+// SS3 sequences, Alt with a printable key (two bytes), else the escape alone.
 std::size_t SequenceLength(std::string_view bytes)
 {
-    if (bytes.size() < 2 || (bytes[1] != '[' && bytes[1] != 'O')) {
-        return bytes.size() >= 2 ? 2 : 0;
+    if (bytes.size() < 2) {
+        return 0;
     }
     if (bytes[1] == 'O') {
         return bytes.size() >= 3 ? 3 : 0;
+    }
+    if (bytes[1] != '[') {
+        return bytes[1] >= 0x20 && bytes[1] < 0x7F ? 2 : 1;
     }
     for (std::size_t i = 2; i < bytes.size(); ++i) {
         if (bytes[i] >= 0x40 && bytes[i] <= 0x7E) {
@@ -76,14 +80,14 @@ void KeyDecoder::Decode(std::vector<TerminalKey>& keys)
 
 bool KeyDecoder::DecodeEscape(std::vector<TerminalKey>& keys)
 {
-    if (pending_.size() >= 2 && pending_[1] == '\x1b') {
-        keys.push_back({Kind::Escape});
-        pending_.erase(0, 1);
-        return true;
-    }
     const std::size_t length = SequenceLength(pending_);
     if (length == 0) {
         return false;
+    }
+    if (length == 1) {
+        keys.push_back({Kind::Escape});
+        pending_.erase(0, 1);
+        return true;
     }
     const std::string_view sequence = std::string_view(pending_).substr(0, length);
     for (const Sequence& known : kSequences) {

@@ -1,20 +1,22 @@
 #include "platform/ui/SignalWatcher.h"
 
 #include <poll.h>
+#include <sys/signalfd.h>
+#include <unistd.h>
 
-#include <atomic>
+#include <cerrno>
+#include <system_error>
 
 namespace {
 
-constexpr int kSignals[] = {SIGINT, SIGTERM, SIGHUP};
-
-std::atomic<const platform::SelfPipe*> signalPipe{nullptr};
-
-void OnSignal(int)
+sigset_t CloseSignals()
 {
-    if (const platform::SelfPipe* pipe = signalPipe.load()) {
-        pipe->Notify();
-    }
+    sigset_t signals;
+    sigemptyset(&signals);
+    sigaddset(&signals, SIGINT);
+    sigaddset(&signals, SIGTERM);
+    sigaddset(&signals, SIGHUP);
+    return signals;
 }
 
 }  // namespace
@@ -23,30 +25,28 @@ namespace platform {
 
 SignalWatcher::SignalWatcher(std::function<void()> onSignal) : onSignal_(std::move(onSignal))
 {
-    signalPipe = &signalled_;
-    struct sigaction action = {};
-    action.sa_handler = OnSignal;
-    action.sa_flags = SA_RESTART;
-    sigemptyset(&action.sa_mask);
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        sigaction(kSignals[i], &action, &previous_[i]);
+    const sigset_t signals = CloseSignals();
+    pthread_sigmask(SIG_BLOCK, &signals, &previousMask_);
+    signals_ = signalfd(-1, &signals, SFD_CLOEXEC | SFD_NONBLOCK);
+    if (signals_ < 0) {
+        const int error = errno;
+        pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
+        throw std::system_error(error, std::generic_category(), "signalfd");
     }
     thread_ = std::thread(&SignalWatcher::Watch, this);
 }
 
 SignalWatcher::~SignalWatcher()
 {
-    for (std::size_t i = 0; i < std::size(kSignals); ++i) {
-        sigaction(kSignals[i], &previous_[i], nullptr);
-    }
-    signalPipe = nullptr;
     stop_.Notify();
     thread_.join();
+    close(signals_);
+    pthread_sigmask(SIG_SETMASK, &previousMask_, nullptr);
 }
 
 void SignalWatcher::Watch()
 {
-    pollfd fds[2] = {{signalled_.ReadEnd(), POLLIN, 0}, {stop_.ReadEnd(), POLLIN, 0}};
+    pollfd fds[2] = {{signals_, POLLIN, 0}, {stop_.ReadEnd(), POLLIN, 0}};
     while (true) {
         if (poll(fds, 2, -1) < 0) {
             continue;
@@ -54,8 +54,12 @@ void SignalWatcher::Watch()
         if (fds[1].revents != 0) {
             return;
         }
-        if (fds[0].revents != 0) {
-            signalled_.Drain();
+        signalfd_siginfo received;
+        bool signalled = false;
+        while (read(signals_, &received, sizeof(received)) == static_cast<ssize_t>(sizeof(received))) {
+            signalled = true;
+        }
+        if (signalled) {
             onSignal_();
         }
     }

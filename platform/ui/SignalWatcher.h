@@ -1,7 +1,10 @@
-// Turns SIGINT, SIGTERM and SIGHUP into a call on a thread of its own, outside the handler.
+// Turns SIGINT, SIGTERM and SIGHUP into a call on a thread of its own. The signals are blocked
+// in the thread that makes the watcher and in every thread it makes afterwards, and are read
+// from a signal descriptor: no handler runs, so nothing has to be async-signal-safe.
 #pragma once
 
-#include <csignal>
+#include <signal.h>
+
 #include <functional>
 #include <thread>
 
@@ -11,6 +14,7 @@ namespace platform {
 
 class SignalWatcher {
 public:
+    // Make it before any other thread of the program.
     explicit SignalWatcher(std::function<void()> onSignal);
     ~SignalWatcher();
     SignalWatcher(const SignalWatcher&) = delete;
@@ -20,9 +24,9 @@ private:
     void Watch();
 
     std::function<void()> onSignal_;
-    SelfPipe signalled_;
+    sigset_t previousMask_;
+    int signals_ = -1;
     SelfPipe stop_;
-    struct sigaction previous_[3] = {};
     std::thread thread_;
 };
 

@@ -12,7 +12,7 @@
 namespace {
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
-constexpr char kLeave[] = "\x1b[0m\x1b[?25h\x1b[?1049l";
+constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 termios original;

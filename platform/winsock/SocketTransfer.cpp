@@ -138,9 +138,14 @@ int connect(SOCKET s, const sockaddr* name, int nameLength)
     return 0;
 }
 
-int send(SOCKET s, const char* buffer, int length, int flags)
+namespace {
+
+// send and recv alike: the checks of the call, then move does the transfer on the stream.
+template <typename Move>
+int Transfer(SOCKET s, const void* buffer, int length, int flags, std::size_t Calls::*counter, int World::*fault,
+             Move move)
 {
-    if (const int error = BeginCall(&Calls::send, &World::sendError); error != 0) {
+    if (const int error = BeginCall(counter, fault); error != 0) {
         return Fail(error);
     }
     int error = 0;
@@ -155,33 +160,27 @@ int send(SOCKET s, const char* buffer, int length, int flags)
     if (flags != 0) {
         return Fail(WSAEOPNOTSUPP);
     }
-    std::size_t sent = 0;
-    if (const int sendError = stream->Send(buffer, static_cast<std::size_t>(length), sent); sendError != 0) {
-        return FailFromErrno(sendError);
+    std::size_t moved = 0;
+    if (const int moveError = move(*stream, static_cast<std::size_t>(length), moved); moveError != 0) {
+        return FailFromErrno(moveError);
     }
-    return static_cast<int>(sent);
+    return static_cast<int>(moved);
+}
+
+}  // namespace
+
+int send(SOCKET s, const char* buffer, int length, int flags)
+{
+    return Transfer(s, buffer, length, flags, &Calls::send, &World::sendError,
+                    [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& sent) {
+                        return stream.Send(buffer, count, sent);
+                    });
 }
 
 int recv(SOCKET s, char* buffer, int length, int flags)
 {
-    if (const int error = BeginCall(&Calls::recv, &World::recvError); error != 0) {
-        return Fail(error);
-    }
-    int error = 0;
-    const auto entry = SocketTable::Find(s);
-    platform::radio::RfcommStream* stream = ConnectedStream(entry, error);
-    if (stream == nullptr) {
-        return Fail(error);
-    }
-    if (length < 0 || (buffer == nullptr && length > 0)) {
-        return Fail(WSAEFAULT);
-    }
-    if (flags != 0) {
-        return Fail(WSAEOPNOTSUPP);
-    }
-    std::size_t received = 0;
-    if (const int receiveError = stream->Receive(buffer, static_cast<std::size_t>(length), received); receiveError != 0) {
-        return FailFromErrno(receiveError);
-    }
-    return static_cast<int>(received);
+    return Transfer(s, buffer, length, flags, &Calls::recv, &World::recvError,
+                    [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& received) {
+                        return stream.Receive(buffer, count, received);
+                    });
 }

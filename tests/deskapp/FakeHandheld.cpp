@@ -67,8 +67,21 @@ FakeHandheld::FakeHandheld(const std::string& air, ULONGLONG address, int channe
 
 FakeHandheld::~FakeHandheld()
 {
+    StopReceiving();
+}
+
+void FakeHandheld::StopReceiving()
+{
     stop_ = true;
-    receiver_.join();
+    if (receiver_.joinable()) {
+        receiver_.join();
+    }
+}
+
+void FakeHandheld::StopListening()
+{
+    StopReceiving();
+    peer_.StopListening(channel_);
 }
 
 void FakeHandheld::Receive()

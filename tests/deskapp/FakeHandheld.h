@@ -34,10 +34,12 @@ public:
     std::vector<std::string> WaitForPatterns(std::size_t count);
     // What has come so far, after a short wait in which nothing more came.
     std::vector<std::string> Patterns();
-    platform::testing::RadioPeer& Peer() { return peer_; }
+    // Its service stays in the air, but nobody listens on its channel any more.
+    void StopListening();
 
 private:
     void Receive();
+    void StopReceiving();
 
     platform::testing::RadioPeer peer_;
     int channel_;

@@ -66,7 +66,7 @@ TEST_F(PatternSender, AnEmptyPatternSendsNilAndKeepsIt)
 
 TEST_F(PatternSender, AFailedConnectIsShownOnlyWithTheErrorSwitch)
 {
-    handheld_.Peer().StopListening(HANDHELD_CHANNEL);
+    handheld_.StopListening();
     Send("LLLPLSL", FALSE);
     EXPECT_TRUE(boxes_.Boxes().empty());
     Send("LLLPLSL", TRUE);

@@ -11,13 +11,11 @@
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
 #include "tests/deskapp/FakeHandheld.h"
-#include "tests/e2e/ProgramProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
 namespace fs = std::filesystem;
-using quorrin::e2e::ProgramProcess;
-using quorrin::e2e::ReadWholeFile;
 using quorrindesk::test::FakeHandheld;
 using quorrindesk::test::ServiceRecord;
 
@@ -37,10 +35,10 @@ protected:
     }
     ~DeskProgram() override { fs::remove_all(dir_); }
 
-    std::unique_ptr<ProgramProcess> StartDesk(std::vector<std::string> arguments = {})
+    std::unique_ptr<ChildProcess> StartDesk(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), QUORRINDESK_PROGRAM);
-        return std::make_unique<ProgramProcess>(
+        return std::make_unique<ChildProcess>(
             arguments,
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_ADDRESS=00D1D1D1D1D1",
                                      "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + Home()},

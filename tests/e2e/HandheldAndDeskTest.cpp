@@ -10,16 +10,13 @@
 #include <sstream>
 
 #include "platform/testing/RadioPeer.h"
-#include "tests/e2e/ProgramProcess.h"
+#include "tests/support/ChildProcess.h"
 #include "tests/e2e/VibratorLog.h"
 
 namespace {
 
 namespace fs = std::filesystem;
 using quorrin::e2e::DecodeVibratorLog;
-using quorrin::e2e::ProgramProcess;
-using quorrin::e2e::ReadWholeFile;
-using quorrin::e2e::WaitFor;
 
 class HandheldAndDesk : public testing::Test {
 protected:
@@ -69,14 +66,14 @@ protected:
 
 TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
 {
-    ProgramProcess handheld({QUORRINHAND_PROGRAM},
+    ChildProcess handheld({QUORRINHAND_PROGRAM},
                             {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0002",
                              "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
                             dir_ + "/handheld.out");
     handheld.CloseInput();
     ASSERT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
 
-    ProgramProcess desk({QUORRINDESK_PROGRAM},
+    ChildProcess desk({QUORRINDESK_PROGRAM},
                         {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001", "QUORRIN_RADIO_NAME=desktop",
                          "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
                         dir_ + "/desk.out");

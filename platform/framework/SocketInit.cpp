@@ -2,12 +2,13 @@
 
 BOOL AfxSocketInit(WSADATA* data)
 {
-    WSADATA local;
-    WSADATA* startup = data != nullptr ? data : &local;
-    if (WSAStartup(MAKEWORD(1, 1), startup) != 0) {
+    constexpr WORD kVersion = MAKEWORD(1, 1);
+    WSADATA own;
+    WSADATA& started = data != nullptr ? *data : own;
+    if (WSAStartup(kVersion, &started) != 0) {
         return FALSE;
     }
-    if (startup->wVersion != MAKEWORD(1, 1)) {
+    if (started.wVersion != kVersion) {
         WSACleanup();
         WSASetLastError(WSAVERNOTSUPPORTED);
         return FALSE;

@@ -1,0 +1,53 @@
+#include <gtest/gtest.h>
+
+#include "platform/framework/AfxSock.h"
+#include "platform/testing/WinsockWorld.h"
+
+namespace {
+
+class SocketInit : public ::testing::Test {
+protected:
+    void TearDown() override { platform::testing::ResetWinsock(); }
+};
+
+struct StartCase {
+    const char* name;
+    int startupError;
+    WORD offeredVersion;
+    BOOL started;
+    int lastError;
+};
+
+TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
+{
+    const StartCase cases[] = {
+        {"offered 2.2", 0, 0x0202, TRUE, 0},
+        {"offered 1.1", 0, 0x0101, TRUE, 0},
+        {"offered only 1.0", 0, 0x0001, FALSE, WSAVERNOTSUPPORTED},
+        {"not ready", WSASYSNOTREADY, 0x0202, FALSE, 0},
+    };
+    for (const StartCase& start : cases) {
+        platform::testing::ResetWinsock();
+        platform::testing::WinsockWorld world;
+        world.startupError = start.startupError;
+        world.offeredVersion = start.offeredVersion;
+        platform::testing::SetWinsockWorld(world);
+        WSASetLastError(0);
+        WSADATA data{};
+        EXPECT_EQ(AfxSocketInit(&data), start.started) << start.name;
+        EXPECT_EQ(platform::testing::WinsockStartCount(), start.started ? 1 : 0) << start.name;
+        EXPECT_EQ(WSAGetLastError(), start.lastError) << start.name;
+        if (start.started) {
+            EXPECT_EQ(data.wVersion, MAKEWORD(1, 1)) << start.name;
+        }
+    }
+}
+
+TEST_F(SocketInit, NeedsNoDataOfTheCallers)
+{
+    EXPECT_TRUE(AfxSocketInit());
+    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
+    EXPECT_EQ(platform::testing::WinsockCallCounts().startup, 1u);
+}
+
+}  // namespace
