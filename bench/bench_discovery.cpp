@@ -16,6 +16,7 @@
 #include <vector>
 
 #include "Quorrindesk/QuorrindeskDlg.h"
+#include "bench/CollectingReporter.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
 
@@ -200,21 +201,8 @@ BENCHMARK(BM_InquiryAlone)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosec
 BENCHMARK(BM_PlainScan)->Arg(1)->Arg(10)->Arg(100)->Unit(benchmark::kMicrosecond)->UseRealTime();
 
 // Keeps the time of every run to print the search against its references.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CollectingReporter {
 public:
-    // Colours only for a terminal, as the library's own reporter does.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_times[run.benchmark_name()] = run.GetAdjustedRealTime();
-            }
-        }
-    }
-
     void PrintRatios() const
     {
         for (const char* devices : {"1", "10", "100"}) {
@@ -232,11 +220,9 @@ public:
 private:
     double Time(const std::string& benchmark, const std::string& devices) const
     {
-        const auto found = m_times.find(benchmark + "/" + devices + "/real_time");
-        return found != m_times.end() ? found->second : 0;
+        const Run* run = Find(benchmark + "/" + devices + "/real_time");
+        return run != nullptr ? run->GetAdjustedRealTime() : 0;
     }
-
-    std::map<std::string, double> m_times;
 };
 
 }  // namespace

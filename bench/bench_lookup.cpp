@@ -21,6 +21,7 @@
 #include <malloc.h>
 
 #include "Quorrindesk/BarcodeList.h"
+#include "bench/CollectingReporter.h"
 
 extern char** environ;
 
@@ -200,35 +201,22 @@ BENCHMARK(BM_Lookup)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->U
 BENCHMARK(BM_Grep)->Arg(10000)->Arg(1000000)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 // Keeps the time and memory of every run to print the lookup against grep.
-class RatioReporter : public benchmark::ConsoleReporter {
+class RatioReporter : public CollectingReporter {
 public:
-    // Colours only for a terminal, as the library's own reporter does.
-    RatioReporter() : ConsoleReporter(::isatty(STDOUT_FILENO) != 0 ? OO_ColorTabular : OO_Tabular) {}
-
-    void ReportRuns(const std::vector<Run>& runs) override
-    {
-        ConsoleReporter::ReportRuns(runs);
-        for (const Run& run : runs) {
-            if (run.run_type == Run::RT_Iteration && !run.error_occurred) {
-                m_runs[run.benchmark_name()] = run;
-            }
-        }
-    }
-
     void PrintRatios() const
     {
         for (const char* lines : {"10000", "1000000"}) {
-            const auto lookup = m_runs.find(std::string("BM_Lookup/") + lines + "/real_time");
-            const auto grep = m_runs.find(std::string("BM_Grep/") + lines + "/real_time");
-            if (lookup == m_runs.end() || grep == m_runs.end()) {
+            const Run* lookup = Find(std::string("BM_Lookup/") + lines + "/real_time");
+            const Run* grep = Find(std::string("BM_Grep/") + lines + "/real_time");
+            if (lookup == nullptr || grep == nullptr) {
                 continue;
             }
-            const double lookupMs = lookup->second.GetAdjustedRealTime();
-            const double grepMs = grep->second.GetAdjustedRealTime();
+            const double lookupMs = lookup->GetAdjustedRealTime();
+            const double grepMs = grep->GetAdjustedRealTime();
             std::printf("%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f; lookup heap peak %.1f KiB, "
                         "process peak RSS %.0f KiB\n",
-                        lines, lookupMs, grepMs, lookupMs / grepMs, Counter(lookup->second, "heap_peak_KiB"),
-                        Counter(lookup->second, "rss_peak_KiB"));
+                        lines, lookupMs, grepMs, lookupMs / grepMs, Counter(*lookup, "heap_peak_KiB"),
+                        Counter(*lookup, "rss_peak_KiB"));
         }
     }
 
@@ -238,8 +226,6 @@ private:
         const auto found = run.counters.find(name);
         return found != run.counters.end() ? found->second.value : 0;
     }
-
-    std::map<std::string, Run> m_runs;
 };
 
 }  // namespace
