@@ -3,6 +3,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <memory>
+#include <optional>
 
 #include "Quorrindesk/QuorrindeskDlg.h"
 #include "platform/text/Format.h"
@@ -64,6 +65,25 @@ bool IsVibrationService(const WSAQUERYSETW& result)
     return remote.lpSockaddr != nullptr && remote.iSockaddrLength >= static_cast<INT>(sizeof(SOCKADDR_BTH));
 }
 
+// Takes the lookup's results one by one, each into the block zeroed afresh, until accept takes
+// one. The error of the next call that failed; none when a result was taken or no block was had.
+template <typename Accept>
+std::optional<int> TakeResults(HANDLE hLookup, DWORD flags, Accept accept)
+{
+    ResultBuffer buffer;
+    while (buffer.Taken()) {
+        DWORD cbWQS = 0;
+        LPWSAQUERYSETW pwqsResult = buffer.Fresh(cbWQS);
+        if (WSALookupServiceNextW(hLookup, flags, &cbWQS, pwqsResult) != 0) {
+            return WSAGetLastError();
+        }
+        if (accept(*pwqsResult)) {
+            return std::nullopt;
+        }
+    }
+    return std::nullopt;
+}
+
 }  // namespace
 
 BOOL CQuorrindeskDlg::FindServerDevice(WCHAR (&szErrorMessage)[TEXT_BUFFER_SIZE])
@@ -87,21 +107,13 @@ BOOL CQuorrindeskDlg::FindServerDevice(WCHAR (&szErrorMessage)[TEXT_BUFFER_SIZE]
         return FALSE;
     }
 
-    ResultBuffer buffer;
-    while (buffer.Taken() && !result) {
-        DWORD cbWQS = 0;
-        LPWSAQUERYSETW pwqsResult = buffer.Fresh(cbWQS);
-        if (WSALookupServiceNextW(hLookup, INQUIRY_NEXT_FLAGS, &cbWQS, pwqsResult) != 0) {
-            const int error = WSAGetLastError();
-            if (error != WSA_E_NO_MORE) {
-                WriteFailure(szErrorMessage, NEXT_FAILED, error);
-            }
-            break;
-        }
-        if (pwqsResult->dwNumberOfCsAddrs == 0 || pwqsResult->lpcsaBuffer == nullptr) {
-            continue;
-        }
-        result = FindVibrationService(pwqsResult->lpcsaBuffer[0].RemoteAddr, m_serverAddr);
+    const std::optional<int> error = TakeResults(hLookup, INQUIRY_NEXT_FLAGS, [&](const WSAQUERYSETW& device) {
+        result = device.dwNumberOfCsAddrs != 0 && device.lpcsaBuffer != nullptr &&
+                 FindVibrationService(device.lpcsaBuffer[0].RemoteAddr, m_serverAddr);
+        return result;
+    });
+    if (error.has_value() && *error != WSA_E_NO_MORE) {
+        WriteFailure(szErrorMessage, NEXT_FAILED, *error);
     }
 
     WSALookupServiceEnd(hLookup);
@@ -132,18 +144,13 @@ BOOL CQuorrindeskDlg::FindVibrationService(const SOCKET_ADDRESS& device, SOCKADD
         return FALSE;
     }
 
-    ResultBuffer buffer;
-    while (buffer.Taken() && !result) {
-        DWORD cbWQS = 0;
-        LPWSAQUERYSETW pwqsResult = buffer.Fresh(cbWQS);
-        if (WSALookupServiceNextW(hLookup, SEARCH_NEXT_FLAGS, &cbWQS, pwqsResult) != 0) {
-            break;
-        }
-        if (IsVibrationService(*pwqsResult)) {
-            std::memcpy(&serverAddr, pwqsResult->lpcsaBuffer[0].RemoteAddr.lpSockaddr, sizeof(SOCKADDR_BTH));
+    TakeResults(hLookup, SEARCH_NEXT_FLAGS, [&](const WSAQUERYSETW& service) {
+        if (IsVibrationService(service)) {
+            std::memcpy(&serverAddr, service.lpcsaBuffer[0].RemoteAddr.lpSockaddr, sizeof(SOCKADDR_BTH));
             result = TRUE;
         }
-    }
+        return result;
+    });
 
     WSALookupServiceEnd(hLookup);
     return result;

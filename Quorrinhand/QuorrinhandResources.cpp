@@ -4,6 +4,13 @@
 #include "Quorrinhand/resource.h"
 #include "platform/framework/WinUser.h"
 
+namespace {
+
+constexpr DWORD CHILD = WS_CHILD | WS_VISIBLE;
+constexpr DWORD BUTTON = CHILD | BS_PUSHBUTTON | WS_TABSTOP;
+
+}  // namespace
+
 const platform::ResourceTable& QuorrinhandResources()
 {
     using platform::DialogControl;
@@ -11,18 +18,20 @@ const platform::ResourceTable& QuorrinhandResources()
     LANG_GERMAN_GERMANY,
     {{IDD_QUORRINHAND_DIALOG,
       false,
-      0x90C00040,  // popup, visible, caption, font given
-      0x80040000,  // the OK button in the title bar
+      WS_POPUP | WS_VISIBLE | WS_CAPTION | DS_SETFONT,
+      WS_EX_CAPTIONOKBTN | WS_EX_APPWINDOW,
       0, 0, 156, 129,
       8,
       u"MS Sans Serif",
       u"Quorrin? - Bluetooth edition",
       {
-          DialogControl{u"Static", -1, u"Quorrin? - Bluetooth edition", 7, 8, 142, 13, 0x50020201},
-          DialogControl{u"Button", IDC_START, u"Start server", 7, 28, 142, 16, 0x50010000},
-          DialogControl{u"Button", IDC_STOP, u"Stop server", 7, 52, 142, 15, 0x58010000},
-          DialogControl{u"Static", IDC_DEVICE_ADDRESS, u"Address of bluetooth device", 7, 105, 142, 8, 0x50020001},
-          DialogControl{u"Button", IDC_TEST_VIBRATOR, u"Test vibrator", 7, 74, 142, 16, 0x50010000},
+          DialogControl{u"Static", -1, u"Quorrin? - Bluetooth edition", 7, 8, 142, 13,
+                          CHILD | SS_CENTER | SS_CENTERIMAGE | WS_GROUP},
+          DialogControl{u"Button", IDC_START, u"Start server", 7, 28, 142, 16, BUTTON},
+          DialogControl{u"Button", IDC_STOP, u"Stop server", 7, 52, 142, 15, BUTTON | WS_DISABLED},
+          DialogControl{u"Static", IDC_DEVICE_ADDRESS, u"Address of bluetooth device", 7, 105, 142, 8,
+                          CHILD | SS_CENTER | WS_GROUP},
+          DialogControl{u"Button", IDC_TEST_VIBRATOR, u"Test vibrator", 7, 74, 142, 16, BUTTON},
       }}},
     {{IDP_SOCKETS_INIT_FAILED, u"Fehler beim Initialisieren der Windows-Sockets."}},
     {{IDR_MAINFRAME,

@@ -4,15 +4,10 @@
 #include "Quorrinhand/ErrorBox.h"
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/sdp/Sdp.h"
+#include "platform/sdp/SdpAssignedNumbers.h"
 #include "shared/VibrateService.h"
 
 namespace {
-
-constexpr USHORT ATTRIBUTE_SERVICE_CLASS_ID_LIST = 0x0001;
-constexpr USHORT ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST = 0x0004;
-constexpr USHORT ATTRIBUTE_SERVICE_NAME = 0x0100;
-constexpr USHORT L2CAP_PROTOCOL_UUID16 = 0x0100;
-constexpr USHORT RFCOMM_PROTOCOL_UUID16 = 0x0003;
 
 NodeData ClearedNode(USHORT type, USHORT specificType)
 {

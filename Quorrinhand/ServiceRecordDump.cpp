@@ -2,18 +2,20 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/framework/MessageBox.h"
+#include "platform/sdp/SdpAssignedNumbers.h"
+#include "platform/sdp/SdpDataElement.h"
 #include "platform/text/Format.h"
 #include "platform/text/WideText.h"
 
 namespace {
 
 constexpr std::size_t LINE_CHARS = 256;
-constexpr BYTE HEADER_UINT8 = 0x08;
-constexpr BYTE HEADER_UINT16 = 0x09;
-constexpr BYTE HEADER_UUID16 = 0x19;
-constexpr BYTE HEADER_UUID128 = 0x1C;
-constexpr BYTE HEADER_STR8 = 0x25;
-constexpr BYTE HEADER_SEQ8 = 0x35;
+using platform::sdp::HEADER_SEQ8;
+using platform::sdp::HEADER_STR8;
+using platform::sdp::HEADER_UINT16;
+using platform::sdp::HEADER_UINT8;
+using platform::sdp::HEADER_UUID128;
+using platform::sdp::HEADER_UUID16;
 
 // False once the text is full: what did not fit is cut.
 bool Append(LPWSTR text, LPCWSTR piece)
@@ -73,12 +75,13 @@ LPCWSTR Uint16Note(USHORT value, int level)
     if (level != 1) {
         return u"";
     }
-    return value == 0x0001 ? u" (ClassIDList)" : value == 0x0004 ? u" (ProtocolDescList)" : u"";
+    return value == ATTRIBUTE_SERVICE_CLASS_ID_LIST ? u" (ClassIDList)"
+           : value == ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST ? u" (ProtocolDescList)" : u"";
 }
 
 LPCWSTR Uuid16Note(USHORT value)
 {
-    return value == 0x0003 ? u" (RFCOMM)" : value == 0x0100 ? u" (L2CAP)" : u"";
+    return value == RFCOMM_PROTOCOL_UUID16 ? u" (RFCOMM)" : value == L2CAP_PROTOCOL_UUID16 ? u" (L2CAP)" : u"";
 }
 
 bool AppendUuid128(LPWSTR text, const BYTE* body)

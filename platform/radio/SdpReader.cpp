@@ -2,6 +2,8 @@
 
 #include <algorithm>
 
+#include "platform/sdp/SdpAssignedNumbers.h"
+
 namespace platform::radio {
 
 namespace {
@@ -129,7 +131,7 @@ void CollectUuids(const Element& element, std::vector<Uuid128>& uuids)
 std::optional<std::uint8_t> FindRfcommChannel(const Element& list)
 {
     const auto& items = list.children;
-    if (items.size() >= 2 && items[0].type == UUID && WidenUuid(items[0]) == ShortUuid(RFCOMM_PROTOCOL) &&
+    if (items.size() >= 2 && items[0].type == UUID && WidenUuid(items[0]) == ShortUuid(RFCOMM_PROTOCOL_UUID16) &&
         items[1].type == UINT && items[1].size == 1) {
         return items[1].data[0];
     }
@@ -178,10 +180,10 @@ std::optional<SdpRecordSummary> ReadSdpRecord(const std::uint8_t* data, std::siz
             return std::nullopt;
         }
         const auto attribute = static_cast<std::uint16_t>(BigEndian(id.data, 2));
-        if (attribute == SDP_ATTRIBUTE_SERVICE_NAME && value.type == TEXT) {
+        if (attribute == ATTRIBUTE_SERVICE_NAME && value.type == TEXT) {
             summary.serviceName = std::string(reinterpret_cast<const char*>(value.data), value.size);
         }
-        if (attribute == SDP_ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST) {
+        if (attribute == ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST) {
             summary.rfcommChannel = FindRfcommChannel(value);
         }
         CollectUuids(value, summary.uuids);

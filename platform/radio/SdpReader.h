@@ -19,9 +19,6 @@ namespace platform::radio {
 using Uuid128 = std::array<std::uint8_t, 16>;
 Uuid128 UuidFromGuid(const GUID& guid);
 
-inline constexpr std::uint16_t SDP_ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST = 0x0004;
-inline constexpr std::uint16_t SDP_ATTRIBUTE_SERVICE_NAME = 0x0100;
-inline constexpr std::uint32_t RFCOMM_PROTOCOL = 0x0003;
 // At most this many sequences within each other, the record's own included.
 inline constexpr int SDP_MAX_DEPTH = 32;
 

@@ -30,19 +30,6 @@ ContainerRef::~ContainerRef()
 
 namespace {
 
-constexpr BYTE SIZE_INDEX_1 = 0;
-constexpr BYTE SIZE_INDEX_2 = 1;
-constexpr BYTE SIZE_INDEX_4 = 2;
-constexpr BYTE SIZE_INDEX_16 = 4;
-constexpr BYTE SIZE_INDEX_LENGTH8 = 5;
-constexpr BYTE SIZE_INDEX_LENGTH16 = 6;
-constexpr BYTE SIZE_INDEX_LENGTH32 = 7;
-
-BYTE Header(BYTE typeDescriptor, BYTE sizeIndex)
-{
-    return static_cast<BYTE>(typeDescriptor << 3 | sizeIndex);
-}
-
 void AppendUint32(std::vector<BYTE>& stream, DWORD value)
 {
     AppendUint16(stream, HIWORD(value));
@@ -111,13 +98,13 @@ BYTE FixedSizeIndex(std::size_t size)
 void AppendVariableHeader(std::vector<BYTE>& stream, BYTE typeDescriptor, std::size_t length)
 {
     if (length <= 0xFF) {
-        stream.push_back(Header(typeDescriptor, SIZE_INDEX_LENGTH8));
+        stream.push_back(ElementHeader(typeDescriptor, SIZE_INDEX_LENGTH8));
         stream.push_back(static_cast<BYTE>(length));
     } else if (length <= 0xFFFF) {
-        stream.push_back(Header(typeDescriptor, SIZE_INDEX_LENGTH16));
+        stream.push_back(ElementHeader(typeDescriptor, SIZE_INDEX_LENGTH16));
         AppendUint16(stream, static_cast<USHORT>(length));
     } else {
-        stream.push_back(Header(typeDescriptor, SIZE_INDEX_LENGTH32));
+        stream.push_back(ElementHeader(typeDescriptor, SIZE_INDEX_LENGTH32));
         AppendUint32(stream, static_cast<DWORD>(length));
     }
 }
@@ -166,7 +153,7 @@ void AppendElement(std::vector<BYTE>& stream, const Element& element)
         AppendVariableHeader(stream, TYPE_DESCRIPTOR_TEXT, element.data.size());
         stream.insert(stream.end(), element.data.begin(), element.data.end());
     } else {
-        stream.push_back(Header(element.typeDescriptor, FixedSizeIndex(element.data.size())));
+        stream.push_back(ElementHeader(element.typeDescriptor, FixedSizeIndex(element.data.size())));
         stream.insert(stream.end(), element.data.begin(), element.data.end());
     }
 }

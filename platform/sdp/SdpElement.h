@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "platform/sdp/Sdp.h"
+#include "platform/sdp/SdpDataElement.h"
 
 namespace platform::sdp {
 
@@ -23,11 +24,6 @@ public:
 private:
     SdpNodeContainer* container_ = nullptr;
 };
-
-inline constexpr BYTE TYPE_DESCRIPTOR_UINT = 1;
-inline constexpr BYTE TYPE_DESCRIPTOR_UUID = 3;
-inline constexpr BYTE TYPE_DESCRIPTOR_TEXT = 4;
-inline constexpr BYTE TYPE_DESCRIPTOR_SEQUENCE = 6;
 
 struct Element {
     BYTE typeDescriptor = 0;

@@ -10,8 +10,6 @@ namespace platform::sdp {
 
 namespace {
 
-constexpr BYTE HEADER_UINT16 = 0x09;
-
 std::vector<BYTE> AttributeList(const std::map<USHORT, Element>& attributes)
 {
     std::vector<BYTE> body;
