@@ -34,7 +34,10 @@ void FillBlock(BYTE* block, ULONG blockSize, ULONG* sdpVersion, ULONG* recordHan
 
 CServiceRegistration::CServiceRegistration() : m_bRecordRegistered(FALSE) {}
 
-CServiceRegistration::~CServiceRegistration() = default;
+CServiceRegistration::~CServiceRegistration()
+{
+    FreeBlock();
+}
 
 BOOL CServiceRegistration::Register(SOCKET listenSocket)
 {
@@ -81,12 +84,11 @@ BOOL CServiceRegistration::Register(SOCKET listenSocket)
     WCHAR text[256];
     StringCchPrintfW(text, 256, u"Registering of Bluetooth service failed, error code %s", codeText);
     ShowErrorBox(text);
-    std::free(block);
-    m_blob = {0, nullptr};
+    FreeBlock();
     return FALSE;
 }
 
-// The flag and the block are cleared, so that a second call cannot free the block again.
+// The flag is cleared, so that a second call deletes nothing.
 void CServiceRegistration::Unregister()
 {
     if (!m_bRecordRegistered) {
@@ -95,9 +97,21 @@ void CServiceRegistration::Unregister()
     WSAQUERYSETW querySet;
     FillQuerySet(querySet, &m_blob);
     WSASetServiceW(&querySet, RNRSERVICE_DELETE, 0);
+    FreeBlock();
+    m_bRecordRegistered = FALSE;
+}
+
+void CServiceRegistration::Forget()
+{
+    FreeBlock();
+    m_bRecordRegistered = FALSE;
+}
+
+// The block is cleared with it, so that it is never freed twice.
+void CServiceRegistration::FreeBlock()
+{
     std::free(m_blob.pBlobData);
     m_blob = {0, nullptr};
-    m_bRecordRegistered = FALSE;
 }
 
 void CServiceRegistration::FormatWsaError(int errorCode, LPWSTR text)

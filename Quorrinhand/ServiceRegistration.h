@@ -8,7 +8,8 @@
 #include "platform/winsock/Winsock.h"
 
 // The registration block points at m_recordHandle and m_sdpVersion: the object stays where it
-// is from Register until Unregister.
+// is from Register until Unregister, and is never copied. It frees its own block; a record that
+// is still registered when the object ends or forgets it stays with the stack.
 class CServiceRegistration {
 public:
     // Each view builds its text in a block of this many characters.
@@ -16,12 +17,16 @@ public:
 
     CServiceRegistration();
     ~CServiceRegistration();
+    CServiceRegistration(const CServiceRegistration&) = delete;
+    CServiceRegistration& operator=(const CServiceRegistration&) = delete;
 
     // Binds the listening socket to a channel that the stack picks and registers the record
     // for that channel.
     BOOL Register(SOCKET listenSocket);
     // Deletes the registered record; does nothing when none is registered.
     void Unregister();
+    // Back to the state after construction; a registered record stays with the stack.
+    void Forget();
     // The code's text into a buffer of 256 characters.
     void FormatWsaError(int errorCode, LPWSTR text);
 
@@ -36,8 +41,11 @@ public:
     void DumpSdpElements(LPWSTR text, const BYTE* data, ULONG length, int level);
     void AppendIndent(LPWSTR text, int level);
 
+private:
+    void FreeBlock();
+
     BOOL m_bRecordRegistered;
-    BLOB m_blob;  // the registration block on the C heap
+    BLOB m_blob{0, nullptr};  // the registration block on the C heap
     ULONG m_recordHandle;
     ULONG m_sdpVersion;
 };

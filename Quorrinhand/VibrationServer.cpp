@@ -1,7 +1,5 @@
 #include "Quorrinhand/VibrationServer.h"
 
-#include <cstdlib>
-
 #include "Quorrinhand/ErrorBox.h"
 #include "Quorrinhand/ThreadBlock.h"
 #include "platform/kernel/Kernel.h"
@@ -23,7 +21,6 @@ CVibrationServer::~CVibrationServer()
         closesocket(m_listenSocket);
         ReleaseRunHandles();
     }
-    ForgetRegistration();
     CloseHandle(m_hCancelEvent);
 }
 
@@ -32,7 +29,7 @@ void CVibrationServer::Reset()
     if (m_bRunning) {
         return;
     }
-    ForgetRegistration();
+    m_registration.Forget();
     m_listenSocket = INVALID_SOCKET;
     m_savedRadioMode = 0;
 }
@@ -128,13 +125,4 @@ void CVibrationServer::ReleaseRunHandles()
         CloseHandle(m_hStopEvent);
         m_hStopEvent = nullptr;
     }
-}
-
-// A record that is still registered stays with the stack; only the block behind it goes.
-void CVibrationServer::ForgetRegistration()
-{
-    if (m_registration.m_bRecordRegistered) {
-        std::free(m_registration.m_blob.pBlobData);
-    }
-    m_registration = CServiceRegistration();
 }

@@ -59,7 +59,6 @@ private:
     void UnregisterService();
     BOOL StartAcceptThread();
     void ReleaseRunHandles();
-    void ForgetRegistration();
     static void HandleConnection(SOCKET clientSocket, HANDLE hCancelEvent);
 
     SOCKET m_listenSocket = INVALID_SOCKET;

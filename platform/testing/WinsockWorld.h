@@ -4,6 +4,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/kernel/WinDef.h"
 
@@ -48,6 +49,8 @@ struct WinsockCalls {
     std::size_t lookupNext = 0;
     std::size_t lookupEnd = 0;
     std::size_t addressToString = 0;
+    // The registration block of the last WSASetServiceW that registered, as it was handed over.
+    std::vector<BYTE> registeredBlock;
 };
 
 void SetWinsockWorld(const WinsockWorld& world);

@@ -71,6 +71,7 @@ INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWOR
     }
     int error = WSAEINVAL;
     if (operation == RNRSERVICE_REGISTER) {
+        platform::winsock::KeepRegisteredBlock(registration->lpBlob->pBlobData, registration->lpBlob->cbSize);
         error = Register(header, block, registration->lpBlob->cbSize);
     } else if (operation == RNRSERVICE_DELETE) {
         error = Delete(header);

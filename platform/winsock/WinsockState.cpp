@@ -56,6 +56,13 @@ int BeginCall(CallCounter counter, WorldFailure failure)
     return failure != nullptr ? state.world.*failure : 0;
 }
 
+void KeepRegisteredBlock(const BYTE* block, std::size_t size)
+{
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    state.calls.registeredBlock.assign(block, block + size);
+}
+
 }  // namespace platform::winsock
 
 using platform::winsock::Shared;

@@ -1,12 +1,16 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cstddef>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <optional>
 #include <ostream>
 #include <string>
+#include <vector>
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/testing/MessageBoxRecorder.h"
@@ -63,6 +67,27 @@ protected:
         return air_.DevicePath(DEVICE) + "/records/" + name;
     }
 
+    // The block that the registration handed to the stack, and its fields.
+    static std::vector<BYTE> RegisteredBlock() { return WinsockCallCounts().registeredBlock; }
+
+    static BTHNS_SETBLOB BlockFields(const std::vector<BYTE>& block)
+    {
+        BTHNS_SETBLOB fields{};
+        const std::size_t size = std::min(block.size(), offsetof(BTHNS_SETBLOB, pRecord));
+        std::memcpy(&fields, block.data(), size);
+        return fields;
+    }
+
+    // The stack writes the record's handle into the object through the block.
+    static ULONG RegisteredHandle() { return *BlockFields(RegisteredBlock()).pRecordHandle; }
+
+    bool PointsIntoTheObject(const void* address) const
+    {
+        const auto* byte = static_cast<const BYTE*>(address);
+        const auto* object = reinterpret_cast<const BYTE*>(&registration_);
+        return byte >= object && byte < object + sizeof registration_;
+    }
+
     int RecordFileCount() const
     {
         const std::string records = air_.DevicePath(DEVICE) + "/records";
@@ -83,13 +108,13 @@ TEST_F(ServiceRegistrationTest, RecordOfTheAssignedChannelLandsInTheAirAndGoesAg
 {
     ASSERT_TRUE(registration_.Register(socket_));
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_TRUE(registration_.m_bRecordRegistered);
+    EXPECT_EQ(RecordFileCount(), 1);
     const ULONG channel = BoundChannel();
     EXPECT_GE(channel, BT_PORT_MIN);
     EXPECT_LE(channel, BT_PORT_MAX);
-    ASSERT_NE(registration_.m_recordHandle, 0u);
+    ASSERT_NE(RegisteredHandle(), 0u);
 
-    const std::string path = RecordPath(registration_.m_recordHandle);
+    const std::string path = RecordPath(RegisteredHandle());
     const auto stored = FileContent(path);
     ASSERT_TRUE(stored.has_value()) << path;
     const auto expected = fixtures::VibrationRecord(static_cast<BYTE>(channel));
@@ -97,7 +122,8 @@ TEST_F(ServiceRegistrationTest, RecordOfTheAssignedChannelLandsInTheAirAndGoesAg
 
     registration_.Unregister();
     EXPECT_FALSE(std::filesystem::exists(path));
-    EXPECT_FALSE(registration_.m_bRecordRegistered);
+    EXPECT_EQ(WinsockCallCounts().setService, 2u);
+    registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 2u);
 }
 
@@ -106,20 +132,23 @@ TEST_F(ServiceRegistrationTest, RecordOfTheAssignedChannelLandsInTheAirAndGoesAg
 TEST_F(ServiceRegistrationTest, BlockHoldsTheStreamBehindItsFields)
 {
     ASSERT_TRUE(registration_.Register(socket_));
-    EXPECT_EQ(registration_.m_blob.cbSize, sizeof(BTHNS_SETBLOB) - 1 + 55);
-    EXPECT_EQ(registration_.m_blob.cbSize, sizeof(void*) == 8 ? 102u : 94u);
-    EXPECT_EQ(registration_.m_sdpVersion, BTH_SDP_VERSION);
+    const std::vector<BYTE> block = RegisteredBlock();
+    EXPECT_EQ(block.size(), sizeof(BTHNS_SETBLOB) - 1 + 55);
+    EXPECT_EQ(block.size(), sizeof(void*) == 8 ? 102u : 94u);
+    ASSERT_GE(block.size(), offsetof(BTHNS_SETBLOB, pRecord) + 55);
 
-    const auto* block = reinterpret_cast<const BTHNS_SETBLOB*>(registration_.m_blob.pBlobData);
-    EXPECT_EQ(block->pSdpVersion, &registration_.m_sdpVersion);
-    EXPECT_EQ(block->pRecordHandle, &registration_.m_recordHandle);
-    for (ULONG word : block->Reserved) {
+    const BTHNS_SETBLOB fields = BlockFields(block);
+    EXPECT_TRUE(PointsIntoTheObject(fields.pSdpVersion));
+    EXPECT_TRUE(PointsIntoTheObject(fields.pRecordHandle));
+    EXPECT_NE(static_cast<const void*>(fields.pSdpVersion), static_cast<const void*>(fields.pRecordHandle));
+    EXPECT_EQ(*fields.pSdpVersion, BTH_SDP_VERSION);
+    for (ULONG word : fields.Reserved) {
         EXPECT_EQ(word, 0u);
     }
-    EXPECT_EQ(block->fSecurity, 0u);
-    EXPECT_EQ(block->fOptions, 0u);
-    EXPECT_EQ(block->ulRecordLength, 55u);
-    const BYTE* record = registration_.m_blob.pBlobData + offsetof(BTHNS_SETBLOB, pRecord);
+    EXPECT_EQ(fields.fSecurity, 0u);
+    EXPECT_EQ(fields.fOptions, 0u);
+    EXPECT_EQ(fields.ulRecordLength, 55u);
+    const BYTE* record = block.data() + offsetof(BTHNS_SETBLOB, pRecord);
     EXPECT_EQ(std::vector<BYTE>(record, record + 55), fixtures::VibrationRecord(static_cast<BYTE>(BoundChannel())));
     registration_.Unregister();
 }
@@ -167,7 +196,7 @@ TEST_F(ServiceRegistrationTest, IncompleteRecordIsRegisteredAllTheSame)
     SetSdpFaults(AppendNodeFails(4, E_FAIL));
     ASSERT_TRUE(registration_.Register(socket_));
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"AppendNode of port failed"});
-    const auto stored = FileContent(RecordPath(registration_.m_recordHandle));
+    const auto stored = FileContent(RecordPath(RegisteredHandle()));
     ASSERT_TRUE(stored.has_value());
     const auto expected = fixtures::Hex(
         "35 33 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
@@ -192,7 +221,8 @@ TEST_P(StackRefuses, TheRegistrationWithItsCode)
 {
     SetWinsockWorld({.setServiceError = GetParam().error});
     EXPECT_FALSE(registration_.Register(socket_));
-    EXPECT_FALSE(registration_.m_bRecordRegistered);
+    registration_.Unregister();
+    EXPECT_EQ(WinsockCallCounts().setService, 1u);
     const auto boxes = boxes_.Boxes();
     ASSERT_EQ(boxes.size(), 1u);
     EXPECT_EQ(boxes[0].text, GetParam().message);
