@@ -24,7 +24,7 @@
 #include <vector>
 
 #include "platform/testing/RadioPeer.h"
-#include "tests/robustness/PeerSocket.h"
+#include "tests/support/PeerSocket.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

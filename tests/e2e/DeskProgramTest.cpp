@@ -10,7 +10,7 @@
 
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {

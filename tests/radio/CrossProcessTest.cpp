@@ -8,7 +8,7 @@
 #include "platform/radio/DeviceAddress.h"
 #include "platform/testing/RadioPeer.h"
 #include "tests/radio/ChildProcess.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 

@@ -13,7 +13,7 @@
 
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
 
 namespace {
