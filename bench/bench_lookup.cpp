@@ -6,7 +6,6 @@
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -87,7 +86,8 @@ public:
 
     std::filesystem::path PathFor(long lines)
     {
-        const std::filesystem::path path = std::filesystem::path(m_folder.Path()) / ("barcodes-" + std::to_string(lines) + ".txt");
+        const std::filesystem::path path =
+            std::filesystem::path(m_folder.Path()) / ("barcodes-" + std::to_string(lines) + ".txt");
         if (!std::filesystem::exists(path)) {
             std::ofstream out(path, std::ios::binary);
             for (long i = 0; i < lines; ++i) {

@@ -218,7 +218,8 @@ bool ChildProcess::EndsWithin(std::chrono::milliseconds limit) const
         return WaitUntil(
             [&] {
                 siginfo_t info{};
-                return ::waitid(P_PID, static_cast<id_t>(pid_), &info, WEXITED | WNOHANG | WNOWAIT) == 0 && info.si_pid == pid_;
+                const int options = WEXITED | WNOHANG | WNOWAIT;
+                return ::waitid(P_PID, static_cast<id_t>(pid_), &info, options) == 0 && info.si_pid == pid_;
             },
             limit);
     }
