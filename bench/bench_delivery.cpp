@@ -24,8 +24,10 @@
 #include <vector>
 
 #include "platform/testing/RadioPeer.h"
-#include "tests/robustness/PeerSocket.h"
+#include "tests/support/PeerSocket.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -107,22 +109,20 @@ class Scratch {
 public:
     Scratch()
     {
-        char folder[] = "/tmp/quorrin-bench-XXXXXX";
-        dir_ = ::mkdtemp(folder) != nullptr ? folder : "/nonexistent";
         fs::create_directory(Air());
         fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
         const fs::path list = Home() + "/Quorrin - Bluetooth edition - Settings/barcodes.txt";
         fs::create_directories(list.parent_path());
         std::ofstream(list, std::ios::binary) << "E$1\n";
     }
-    ~Scratch() { fs::remove_all(dir_); }
 
     std::string Air() const { return dir_ + "/air"; }
     std::string Home() const { return dir_ + "/home"; }
     std::string File(const std::string& name) const { return dir_ + "/" + name; }
 
 private:
-    std::string dir_;
+    TemporaryFolder folder_{"quorrin-bench"};
+    std::string dir_ = folder_.Path();
 };
 
 std::unique_ptr<ChildProcess> StartHandheld(const Scratch& scratch, const VibratorLog& log)
@@ -140,7 +140,7 @@ std::string WaitForService(const Scratch& scratch)
 {
     const std::string device = scratch.Air() + "/" + AirAddressText(kHandheld);
     std::string channel;
-    ::WaitFor([&] {
+    WaitUntil([&] {
         std::error_code error;
         for (const auto& record : fs::directory_iterator(device + "/records", error)) {
             const auto stream = platform::testing::ReadAirFile(record.path().string());

@@ -1,16 +1,11 @@
 // The barcode lookup on lists of 10,000 and 1,000,000 lines, against `LC_ALL=C grep -F` on the
 // same file for reference, with the heap the lookup needs and the process's peak memory.
 #include <benchmark/benchmark.h>
-#include <fcntl.h>
-#include <spawn.h>
 #include <sys/resource.h>
-#include <sys/wait.h>
-#include <unistd.h>
 
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
-#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <map>
@@ -22,8 +17,8 @@
 
 #include "Quorrindesk/BarcodeList.h"
 #include "bench/CollectingReporter.h"
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -83,18 +78,16 @@ class Lists {
 public:
     Lists()
     {
-        std::string folder = (std::filesystem::temp_directory_path() / "bench-lookup-XXXXXX").string();
-        if (mkdtemp(folder.data()) == nullptr) {
+        if (!m_folder.Made()) {
             std::perror("mkdtemp");
             std::exit(1);
         }
-        m_folder = folder;
     }
-    ~Lists() { std::filesystem::remove_all(m_folder); }
 
     std::filesystem::path PathFor(long lines)
     {
-        const std::filesystem::path path = m_folder / ("barcodes-" + std::to_string(lines) + ".txt");
+        const std::filesystem::path path =
+            std::filesystem::path(m_folder.Path()) / ("barcodes-" + std::to_string(lines) + ".txt");
         if (!std::filesystem::exists(path)) {
             std::ofstream out(path, std::ios::binary);
             for (long i = 0; i < lines; ++i) {
@@ -106,7 +99,7 @@ public:
     }
 
 private:
-    std::filesystem::path m_folder;
+    TemporaryFolder m_folder{"bench-lookup"};
 };
 
 Lists* g_lists = nullptr;
@@ -141,45 +134,11 @@ void BM_Lookup(benchmark::State& state)
     state.SetBytesProcessed(state.iterations() * static_cast<long>(std::filesystem::file_size(path)));
 }
 
-std::vector<char*> EnvironmentForGrep()
-{
-    static std::vector<std::string> entries;
-    entries.clear();
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::strncmp(*entry, "LC_ALL=", 7) != 0) {
-            entries.emplace_back(*entry);
-        }
-    }
-    entries.emplace_back("LC_ALL=C");
-    std::vector<char*> pointers;
-    for (std::string& entry : entries) {
-        pointers.push_back(entry.data());
-    }
-    pointers.push_back(nullptr);
-    return pointers;
-}
-
 // LC_ALL=C grep -F -- barcode path > /dev/null; its exit status.
-int RunGrep(const std::string& barcode, const std::string& path, std::vector<char*>& environment)
+int RunGrep(const std::string& barcode, const std::string& path)
 {
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    posix_spawn_file_actions_addopen(&actions, STDOUT_FILENO, "/dev/null", O_WRONLY, 0);
-    std::string program = "grep";
-    std::string fixed = "-F";
-    std::string endOfOptions = "--";
-    std::string pattern = barcode;
-    std::string file = path;
-    char* argv[] = {program.data(), fixed.data(), endOfOptions.data(), pattern.data(), file.data(), nullptr};
-    pid_t child = 0;
-    const int spawned = posix_spawnp(&child, "grep", &actions, nullptr, argv, environment.data());
-    posix_spawn_file_actions_destroy(&actions);
-    if (spawned != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(child, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ChildProcess grep({"grep", "-F", "--", barcode, path}, {"LC_ALL=C"}, "/dev/null");
+    return grep.Wait().value_or(-1);
 }
 
 void BM_Grep(benchmark::State& state)
@@ -187,9 +146,8 @@ void BM_Grep(benchmark::State& state)
     const long lines = state.range(0);
     const std::string path = g_lists->PathFor(lines).string();
     const std::string barcode = BarcodeOf(KnownIndex(lines));
-    std::vector<char*> environment = EnvironmentForGrep();
     for (auto _ : state) {
-        if (RunGrep(barcode, path, environment) != 0) {
+        if (RunGrep(barcode, path) != 0) {
             state.SkipWithError("grep did not find the known barcode");
             break;
         }

@@ -1,6 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <cstdlib>
 #include <cstring>
 #include <filesystem>
 #include <fstream>
@@ -10,6 +9,7 @@
 
 #include "Quorrindesk/BarcodeList.h"
 #include "Quorrindesk/TextModeLines.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -23,13 +23,7 @@ const std::string kCream = "LSLSPSLSPSPSLPLLP";
 // A private folder holding the list; removed with everything in it.
 class BarcodeListFile : public testing::Test {
 protected:
-    BarcodeListFile()
-    {
-        std::string folder = (std::filesystem::temp_directory_path() / "quorrindesk-XXXXXX").string();
-        EXPECT_NE(mkdtemp(folder.data()), nullptr);
-        m_folder = folder;
-    }
-    ~BarcodeListFile() override { std::filesystem::remove_all(m_folder); }
+    BarcodeListFile() { EXPECT_TRUE(m_scratch.Made()); }
 
     std::filesystem::path ListPath() const { return m_folder / "barcodes.txt"; }
 
@@ -55,7 +49,8 @@ protected:
     }
     std::optional<std::string> Lookup(const std::u16string& barcode) const { return Lookup(barcode, ListPath()); }
 
-    std::filesystem::path m_folder;
+    TemporaryFolder m_scratch{"quorrindesk"};
+    std::filesystem::path m_folder = m_scratch.Path();
 };
 
 // The entries of a list as they are read, in file order.

@@ -10,22 +10,12 @@
 
 namespace quorrindesk::test {
 
-namespace {
-
-std::string UniqueFolder(const char* prefix)
-{
-    std::string pattern = (std::filesystem::temp_directory_path() / (std::string(prefix) + "-XXXXXX")).string();
-    return ::mkdtemp(pattern.data()) != nullptr ? pattern : std::string();
-}
-
-}  // namespace
-
-BarcodeListHome::BarcodeListHome() : folder_(UniqueFolder("quorrindesk-home"))
+BarcodeListHome::BarcodeListHome()
 {
     if (const char* previous = std::getenv("XDG_DATA_HOME")) {
         previous_ = previous;
     }
-    ::setenv("XDG_DATA_HOME", folder_.c_str(), 1);
+    ::setenv("XDG_DATA_HOME", folder_.Path().c_str(), 1);
 }
 
 BarcodeListHome::~BarcodeListHome()
@@ -35,18 +25,16 @@ BarcodeListHome::~BarcodeListHome()
     } else {
         ::unsetenv("XDG_DATA_HOME");
     }
-    std::error_code error;
-    std::filesystem::remove_all(folder_, error);
 }
 
 std::string BarcodeListHome::ListPath() const
 {
-    return folder_ + "/Quorrin - Bluetooth edition - Settings/barcodes.txt";
+    return folder_.Path() + "/Quorrin - Bluetooth edition - Settings/barcodes.txt";
 }
 
 void BarcodeListHome::Write(const std::string& content) const
 {
-    std::filesystem::create_directories(folder_ + "/Quorrin - Bluetooth edition - Settings");
+    std::filesystem::create_directories(folder_.Path() + "/Quorrin - Bluetooth edition - Settings");
     std::ofstream(ListPath(), std::ios::binary | std::ios::trunc) << content;
 }
 

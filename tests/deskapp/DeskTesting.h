@@ -13,7 +13,8 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace quorrindesk::test {
 
@@ -28,13 +29,13 @@ public:
     BarcodeListHome(const BarcodeListHome&) = delete;
     BarcodeListHome& operator=(const BarcodeListHome&) = delete;
 
-    const std::string& Folder() const { return folder_; }
+    const std::string& Folder() const { return folder_.Path(); }
     std::string ListPath() const;
     // Creates the settings folder as needed and writes the list with exactly these bytes.
     void Write(const std::string& content) const;
 
 private:
-    std::string folder_;
+    TemporaryFolder folder_{"quorrindesk-home"};
     std::optional<std::string> previous_;
 };
 

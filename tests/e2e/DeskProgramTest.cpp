@@ -3,15 +3,16 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
 
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -28,13 +29,6 @@ const std::string NOT_FOUND_LINE =
 
 class DeskProgram : public testing::Test {
 protected:
-    DeskProgram()
-    {
-        char pattern[] = "/tmp/quorrindesk-e2e-XXXXXX";
-        dir_ = ::mkdtemp(pattern) != nullptr ? pattern : "/nonexistent";
-    }
-    ~DeskProgram() override { fs::remove_all(dir_); }
-
     std::unique_ptr<ChildProcess> StartDesk(std::vector<std::string> arguments = {})
     {
         arguments.insert(arguments.begin(), QUORRINDESK_PROGRAM);
@@ -54,7 +48,8 @@ protected:
     }
     std::string Output() const { return ReadWholeFile(dir_ + "/stdout"); }
 
-    std::string dir_;
+    TemporaryFolder folder_{"quorrindesk-e2e"};
+    std::string dir_ = folder_.Path();
     platform::testing::PrivateAir air_{0x00A0A0A0A0A0, "test"};
 };
 

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -11,6 +10,9 @@
 
 #include "platform/testing/RadioPeer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/e2e/VibratorLog.h"
 
 namespace {
@@ -22,15 +24,12 @@ class HandheldAndDesk : public testing::Test {
 protected:
     HandheldAndDesk()
     {
-        char pattern[] = "/tmp/quorrin-both-XXXXXX";
-        dir_ = ::mkdtemp(pattern) != nullptr ? pattern : "/nonexistent";
         fs::create_directory(Air());
         fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
         const fs::path list = dir_ + "/home/Quorrin - Bluetooth edition - Settings/barcodes.txt";
         fs::create_directories(list.parent_path());
         std::ofstream(list, std::ios::binary) << "Tee$7\n";
     }
-    ~HandheldAndDesk() override { fs::remove_all(dir_); }
 
     std::string Air() const { return dir_ + "/air"; }
     std::string Log() const { return dir_ + "/vibrator.log"; }
@@ -46,7 +45,7 @@ protected:
     std::string NextPattern(std::size_t pulses)
     {
         const std::size_t wanted = linesRead_ + 2 * pulses;
-        EXPECT_TRUE(WaitFor([&] { return quorrin::e2e::LogLines(ReadWholeFile(Log())) >= wanted; }))
+        EXPECT_TRUE(WaitUntil([&] { return quorrin::e2e::LogLines(ReadWholeFile(Log())) >= wanted; }))
             << "the vibrator played " << pulses << " pulses";
         std::istringstream log(ReadWholeFile(Log()));
         std::string line;
@@ -60,7 +59,8 @@ protected:
         return DecodeVibratorLog(segment);
     }
 
-    std::string dir_;
+    TemporaryFolder folder_{"quorrin-both"};
+    std::string dir_ = folder_.Path();
     std::size_t linesRead_ = 0;
 };
 
@@ -71,7 +71,7 @@ TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
                              "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
                             dir_ + "/handheld.out");
     handheld.CloseInput();
-    ASSERT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
+    ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
 
     ChildProcess desk({QUORRINDESK_PROGRAM},
                         {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001", "QUORRIN_RADIO_NAME=desktop",

@@ -3,13 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <sstream>
 
 #include "platform/testing/RadioPeer.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -21,15 +23,12 @@ class HandheldProcess : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        char pattern[] = "/tmp/quorrin-e2e-XXXXXX";
-        ASSERT_NE(::mkdtemp(pattern), nullptr);
-        dir_ = pattern;
+        ASSERT_TRUE(folder_.Made());
         air_ = dir_ + "/air";
         fs::create_directory(air_);
         fs::permissions(air_, fs::perms::owner_all);
         device_ = air_ + "/" + platform::testing::AirAddressText(kHandheld);
     }
-    void TearDown() override { fs::remove_all(dir_); }
 
     std::unique_ptr<ChildProcess> StartHandheld()
     {
@@ -72,7 +71,8 @@ protected:
         return pulses;
     }
 
-    std::string dir_;
+    TemporaryFolder folder_{"quorrin-e2e"};
+    std::string dir_ = folder_.Path();
     std::string air_;
     std::string device_;
 };
@@ -81,7 +81,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
 {
     auto handheld = StartHandheld();
     ASSERT_TRUE(handheld->Started());
-    ASSERT_TRUE(WaitFor([&] { return Records().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1; }));
     const std::string stream = ReadWholeFile(Records().front().string());
     ASSERT_EQ(stream.size(), 55u);
     const int channel = static_cast<unsigned char>(stream[40]);
@@ -90,7 +90,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
     EXPECT_EQ(stream.substr(44), std::string("\x25\x09vibration", 11));
 
     ASSERT_TRUE(platform::testing::SendToChannel(air_, kHandheld, channel, "LSPS"));
-    EXPECT_TRUE(WaitFor([&] { return PulsesInLog() == "LSS"; }));
+    EXPECT_TRUE(WaitUntil([&] { return PulsesInLog() == "LSS"; }));
 
     handheld->Signal(SIGTERM);
     EXPECT_EQ(handheld->Wait(), 0);
@@ -102,7 +102,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
 TEST_F(HandheldProcess, RunsOnAfterTheEndOfItsInput)
 {
     auto handheld = StartHandheld();
-    ASSERT_TRUE(WaitFor([&] { return Records().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1; }));
     handheld->CloseInput();
     EXPECT_FALSE(handheld->Wait(std::chrono::milliseconds(300)));
     handheld->Signal(SIGTERM);

@@ -1,50 +1,25 @@
 #include <gtest/gtest.h>
 
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
 #include <vector>
 
-extern char** environ;
+#include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
 int RunWithEnvironment(const std::vector<std::string>& arguments, const std::string& extraVariable)
 {
-    std::vector<std::string> variables = {extraVariable};
-    for (char** variable = environ; *variable != nullptr; ++variable) {
-        variables.emplace_back(*variable);
-    }
-    std::vector<char*> envp;
-    for (auto& variable : variables) {
-        envp.push_back(variable.data());
-    }
-    envp.push_back(nullptr);
-    std::vector<std::string> args = arguments;
-    std::vector<char*> argv;
-    for (auto& argument : args) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    pid_t pid = 0;
-    if (posix_spawn(&pid, argv[0], nullptr, nullptr, argv.data(), envp.data()) != 0) {
-        return -1;
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    ChildProcess program(arguments, {extraVariable});
+    return program.Wait().value_or(-1);
 }
 
 TEST(VibratorLog, APulseInARealProcessLeavesAnOnAndAnOffLine)
 {
-    const auto dir = std::filesystem::temp_directory_path() / ("quorrin-log-" + std::to_string(getpid()));
-    std::filesystem::create_directories(dir);
-    const auto log = dir / "vibrator.log";
+    const TemporaryFolder dir("quorrin-log");
+    const auto log = std::filesystem::path(dir.Path()) / "vibrator.log";
     ASSERT_EQ(RunWithEnvironment({PULSE_PROGRAM, "200"}, "QUORRIN_VIBRATOR_LOG=" + log.string()), 0);
 
     std::ifstream in(log);
@@ -58,7 +33,6 @@ TEST(VibratorLog, APulseInARealProcessLeavesAnOnAndAnOffLine)
     EXPECT_GE(offAt - onAt, 200.0);
     std::string rest;
     EXPECT_FALSE(in >> rest);
-    std::filesystem::remove_all(dir);
 }
 
 }  // namespace

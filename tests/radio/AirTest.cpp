@@ -11,7 +11,7 @@
 #include "platform/radio/AirFolder.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 

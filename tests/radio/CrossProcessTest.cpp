@@ -7,8 +7,8 @@
 
 #include "platform/radio/DeviceAddress.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/radio/ChildProcess.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/ChildProcess.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 
@@ -23,7 +23,7 @@ protected:
     {
         std::vector<std::string> environment = {"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_NAME=handheld"};
         environment.push_back(withAddress ? "QUORRIN_RADIO_ADDRESS=00B2B2B2B2B2" : "QUORRIN_RADIO_ADDRESS=");
-        return std::make_unique<ChildProcess>(RADIO_STATION, std::vector<std::string>{std::to_string(occupied)},
+        return std::make_unique<ChildProcess>(std::vector<std::string>{RADIO_STATION, std::to_string(occupied)},
                                               environment);
     }
 

@@ -19,6 +19,7 @@
 #include <thread>
 
 #include "Quorrindesk/BarcodeList.h"
+#include "tests/support/TemporaryFolder.h"
 
 namespace {
 
@@ -46,14 +47,7 @@ bool IsPattern(const VibrationPattern& pattern)
 
 class AbusedList : public testing::Test {
 protected:
-    AbusedList()
-    {
-        char folder[] = "/tmp/quorrin-list-XXXXXX";
-        folder_ = ::mkdtemp(folder) != nullptr ? folder : "/nonexistent";
-    }
-    ~AbusedList() override { fs::remove_all(folder_); }
-
-    std::string Path() const { return folder_ + "/barcodes.txt"; }
+    std::string Path() const { return folder_.Path() + "/barcodes.txt"; }
     std::u16string WidePath() const
     {
         const std::string path = Path();
@@ -72,7 +66,7 @@ protected:
         return opened && IsPattern(found);
     }
 
-    std::string folder_;
+    TemporaryFolder folder_{"quorrin-list"};
 };
 
 TEST_F(AbusedList, HostileContentGivesTheLineThatALineReaderSees)

@@ -6,7 +6,7 @@
 
 #include "platform/kernel/KernelObject.h"
 #include "platform/testing/WinsockWorld.h"
-#include "tests/robustness/PeerSocket.h"
+#include "tests/support/PeerSocket.h"
 #include "tests/robustness/ServerOnVirtualTime.h"
 
 namespace {

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/testing/WinsockWorld.h"
-#include "tests/robustness/PeerSocket.h"
+#include "tests/support/PeerSocket.h"
 #include "tests/robustness/ServerOnVirtualTime.h"
 
 namespace {

@@ -92,18 +92,6 @@ void ServerOnVirtualTime::ExpectNothingLeftBehind()
     EXPECT_EQ(platform::testing::WinsockStartCount(), 1) << "the framework's start alone";
 }
 
-bool ServerOnVirtualTime::WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
-{
-    const auto deadline = std::chrono::steady_clock::now() + limit;
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    return true;
-}
-
 std::size_t ServerOnVirtualTime::Switches()
 {
     return platform::testing::VibratorSwitches().size();

@@ -16,6 +16,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
+#include "tests/support/WaitUntil.h"
 
 class ServerOnVirtualTime : public ::testing::Test {
 protected:
@@ -31,8 +32,6 @@ protected:
     // than before the server was made, when Winsock had been started as the framework starts it.
     void ExpectNothingLeftBehind();
 
-    static bool WaitUntil(const std::function<bool()>& condition,
-                          std::chrono::milliseconds limit = std::chrono::seconds(20));
     static std::size_t Switches();
     // Platform threads beside the accept thread of a running server: connection threads and
     // players.

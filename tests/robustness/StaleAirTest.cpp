@@ -4,7 +4,6 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
-#include <stdlib.h>
 
 #include <filesystem>
 #include <fstream>
@@ -13,8 +12,11 @@
 
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -36,19 +38,11 @@ class StaleAir : public testing::Test {
 protected:
     StaleAir()
     {
-        char folder[] = "/tmp/quorrin-stale-XXXXXX";
-        dir_ = ::mkdtemp(folder) != nullptr ? folder : "/nonexistent";
         fs::create_directory(Air());
         fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
         const fs::path list = dir_ + "/home/Quorrin - Bluetooth edition - Settings/barcodes.txt";
         fs::create_directories(list.parent_path());
         std::ofstream(list, std::ios::binary) << "E$1\n";
-    }
-    ~StaleAir() override
-    {
-        handheld_.reset();
-        desk_.reset();
-        fs::remove_all(dir_);
     }
 
     std::string Air() const { return dir_ + "/air"; }
@@ -75,7 +69,7 @@ protected:
             dir_ + "/handheld.out");
         ASSERT_TRUE(handheld_->Started());
         // Its server has started once the radio is discoverable and its record is in the air.
-        ASSERT_TRUE(WaitFor([&] {
+        ASSERT_TRUE(WaitUntil([&] {
             return platform::testing::ReadAirFile(Device(kHandheld) + "/mode") == "2" &&
                    Entries(Device(kHandheld) + "/records") == std::vector<std::string>{"00010000.sdp"};
         }));
@@ -102,7 +96,8 @@ protected:
         return pulses;
     }
 
-    std::string dir_;
+    TemporaryFolder folder_{"quorrin-stale"};
+    std::string dir_ = folder_.Path();
     std::unique_ptr<ChildProcess> handheld_;
     std::unique_ptr<ChildProcess> desk_;
 };
@@ -133,12 +128,12 @@ TEST_F(StaleAir, WhatEarlierRunsLeftIsNeitherTakenForTheHandheldNorInItsWay)
     StartHandheld();
     EXPECT_EQ(Entries(Device(kHandheld) + "/rfcomm"), std::vector<std::string>{"1"}) << "a stale socket file is free";
     StartDesk();
-    ASSERT_TRUE(WaitFor([&] { return Pulses() >= 1; })) << "OK has come";
+    ASSERT_TRUE(WaitUntil([&] { return Pulses() >= 1; })) << "OK has come";
     desk_->WriteInput("1\n");
     desk_->CloseInput();
     EXPECT_EQ(desk_->Wait(), 0);
     // OK, E and END: 6 + 1 + 6 pulses.
-    EXPECT_TRUE(WaitFor([&] { return Pulses() == 13; })) << Pulses() << " pulses";
+    EXPECT_TRUE(WaitUntil([&] { return Pulses() == 13; })) << Pulses() << " pulses";
     EXPECT_EQ(Output("desk"), "");
 
     handheld_->Signal(SIGTERM);
@@ -150,14 +145,14 @@ TEST_F(StaleAir, AnAirRemovedWhileBothRunLeavesEachToItsOwnMessages)
 {
     StartHandheld();
     StartDesk();
-    ASSERT_TRUE(WaitFor([&] { return Pulses() >= 1; })) << "OK has come";
+    ASSERT_TRUE(WaitUntil([&] { return Pulses() >= 1; })) << "OK has come";
     fs::remove_all(Air());
 
     desk_->WriteInput("1\n");
-    EXPECT_TRUE(WaitFor([&] { return Output("desk") == CONNECT_FAILED; })) << Output("desk");
+    EXPECT_TRUE(WaitUntil([&] { return Output("desk") == CONNECT_FAILED; })) << Output("desk");
     // The handheld still answers its buttons: "Test vibrator" comes in among the OK's pulses.
     handheld_->WriteInput("\\click 1006\n");
-    EXPECT_TRUE(WaitFor([&] { return Pulses() == 7; })) << Pulses() << " pulses";
+    EXPECT_TRUE(WaitUntil([&] { return Pulses() == 7; })) << Pulses() << " pulses";
 
     desk_->CloseInput();
     EXPECT_EQ(desk_->Wait(), 0);

@@ -21,6 +21,7 @@
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/VibratorWorld.h"
 #include "platform/testing/WinsockWorld.h"
+#include "tests/support/WaitUntil.h"
 
 class ServerOnPrivateAir : public ::testing::Test {
 protected:
@@ -74,18 +75,6 @@ protected:
 
     // A connection held open by the test, straight on the channel's Unix socket.
     int OpenConnection() const { return ConnectUnixSocket(DevicePath() + "/rfcomm/" + std::to_string(Channel())); }
-
-    static bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(10))
-    {
-        const auto deadline = std::chrono::steady_clock::now() + limit;
-        while (!condition()) {
-            if (std::chrono::steady_clock::now() > deadline) {
-                return false;
-            }
-            std::this_thread::sleep_for(std::chrono::milliseconds(5));
-        }
-        return true;
-    }
 
     static std::size_t Switches() { return platform::testing::VibratorSwitches().size(); }
 

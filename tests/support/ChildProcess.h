@@ -1,37 +1,66 @@
-// A program run by a test as a process of its own: extra environment variables, standard input
-// from a pipe the test writes, standard output into a file the test reads. Every wait is bounded.
+// A program run by a test or a benchmark as a process of its own: standard input from a pipe the
+// caller writes, standard output into a file or a pipe read line by line, standard error where
+// the caller wants it. Every wait is bounded; a child still running at the end is given a moment
+// to end on the end of its input, then killed.
 #pragma once
 
 #include <sys/types.h>
 
 #include <chrono>
-#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
 class ChildProcess {
 public:
-    ChildProcess(const std::vector<std::string>& arguments, const std::vector<std::string>& environment,
-                 const std::string& outputPath);
+    struct Setup {
+        // The program first: a path, or a name looked up on the PATH.
+        std::vector<std::string> arguments{};
+        // NAME=value entries over this process's environment; a bare NAME takes that variable away.
+        std::vector<std::string> environment{};
+        // Standard output into this file; empty: into a pipe that ReadLine and ReadAll read.
+        std::string outputPath{};
+        // Standard error into a pipe that ErrorOutput reads; otherwise into errorPath, or where
+        // this process's goes when that is empty.
+        bool captureErrors = false;
+        std::string errorPath{};
+    };
+
+    explicit ChildProcess(const Setup& setup);
+    ChildProcess(std::vector<std::string> arguments, std::vector<std::string> environment = {},
+                 std::string outputPath = {});
     ~ChildProcess();
     ChildProcess(const ChildProcess&) = delete;
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
-    void WriteInput(const std::string& text);
+    void WriteInput(const std::string& bytes);
     void CloseInput();
+    // The next line of standard output without its line end; nullopt at its end or when none
+    // came within the limit.
+    std::optional<std::string> ReadLine(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // The rest of standard output, up to its end or what came within the limit.
+    std::string ReadAll(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Everything the child wrote to standard error; call after Wait.
+    std::string ErrorOutput();
     void Signal(int signal);
-    // The exit status, or nullopt when the process has not ended within the limit.
+    // Kills the child at once, as a crash would end it, and reaps it.
+    void Kill();
+    // The exit status (128 + the signal for a child a signal ended), or nullopt when the child
+    // has not ended within the limit.
     std::optional<int> Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
 
 private:
+    void Spawn(const Setup& setup, int input, int output, int errors);
+    // True once the child has ended (it is not reaped yet), false when the limit has passed.
+    bool EndsWithin(std::chrono::milliseconds limit) const;
+    // Appends what comes on standard output before the deadline; false at its end or the deadline.
+    bool ReadMore(std::chrono::steady_clock::time_point deadline);
+
     pid_t pid_ = -1;
     int input_ = -1;
-    bool reaped_ = false;
-    int exitStatus_ = 0;
+    int output_ = -1;
+    int errors_ = -1;
+    std::string buffered_;
+    std::optional<int> exitStatus_;
 };
-
-std::string ReadWholeFile(const std::string& path);
-// Polls until the condition holds or the limit has passed.
-bool WaitFor(const std::function<bool()>& condition, std::chrono::milliseconds limit = std::chrono::seconds(20));

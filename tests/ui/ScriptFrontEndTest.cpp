@@ -2,7 +2,7 @@
 
 #include <csignal>
 
-#include "tests/ui/ChildProcess.h"
+#include "tests/support/ChildProcess.h"
 
 namespace {
 
@@ -21,13 +21,13 @@ Lines BoxesOf(ChildProcess& probe)
 ChildProcess Probe(std::vector<std::string> environment = {})
 {
     environment.push_back("QUORRIN_UI=script");
-    return ChildProcess(PROBE_PATH, environment);
+    return ChildProcess({.arguments = {PROBE_PATH}, .environment = environment, .captureErrors = true});
 }
 
 TEST(ScriptFrontEnd, EachLineIsAnInputEventAndTheEndOfInputClosesTheDesktop)
 {
     ChildProcess probe = Probe();
-    probe.Write("4711\n\\click 1000\n\\click 1001\n\\\\back\\slash\n\\size 100 50\n\\bogus\nGrüße\r\n\\f1\nlast");
+    probe.WriteInput("4711\n\\click 1000\n\\click 1001\n\\\\back\\slash\n\\size 100 50\n\\bogus\nGrüße\r\n\\f1\nlast");
     probe.CloseInput();
     EXPECT_EQ(BoxesOf(probe), (Lines{"[ui_probe] sent 4711", "[ui_probe] start", "[ui_probe] sent \\back\\slash",
                                      "[ui_probe] size 0 100x50", "[ui_probe] sent Grüße",
@@ -40,7 +40,7 @@ TEST(ScriptFrontEnd, EachLineIsAnInputEventAndTheEndOfInputClosesTheDesktop)
 TEST(ScriptFrontEnd, TheSystemMenusCommandsAndNestedDialogsTakeTheLinesInTurn)
 {
     ChildProcess probe = Probe();
-    probe.Write("\\syscommand 0x0010\n\\enter\n\\minimize\n\\restore\n\\syscommand 61536\n");
+    probe.WriteInput("\\syscommand 0x0010\n\\enter\n\\minimize\n\\restore\n\\syscommand 61536\n");
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] about 1");
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] size 1 0x0");
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] size 0 300x163");
@@ -53,7 +53,7 @@ TEST(ScriptFrontEnd, TheSystemMenusCommandsAndNestedDialogsTakeTheLinesInTurn)
 TEST(ScriptFrontEnd, TheHandheldRunsOnAtTheEndOfInputUntilASignal)
 {
     ChildProcess probe = Probe({"PROBE_HANDHELD=1"});
-    probe.Write("\\click 1000\n");
+    probe.WriteInput("\\click 1000\n");
     probe.CloseInput();
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] start");
     EXPECT_EQ(probe.ReadLine(std::chrono::milliseconds(300)), std::nullopt);
@@ -65,7 +65,7 @@ TEST(ScriptFrontEnd, TheHandheldRunsOnAtTheEndOfInputUntilASignal)
 TEST(ScriptFrontEnd, TheCaptionsOkButtonEndsTheHandheldsDialog)
 {
     ChildProcess probe = Probe({"PROBE_HANDHELD=1"});
-    probe.Write("\\ok\n");
+    probe.WriteInput("\\ok\n");
     EXPECT_EQ(BoxesOf(probe), (Lines{"[ui_probe] ok", "[ui_probe] DoModal 1"}));
     EXPECT_EQ(probe.Wait(), 0);
 }
@@ -75,7 +75,7 @@ class CloseSignals : public ::testing::TestWithParam<int> {};
 TEST_P(CloseSignals, PostACloseRequestToTheMainDialog)
 {
     ChildProcess probe = Probe();
-    probe.Write("4711\n");
+    probe.WriteInput("4711\n");
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] sent 4711");
     probe.Signal(GetParam());
     EXPECT_EQ(BoxesOf(probe), (Lines{"[ui_probe] close", "[ui_probe] cancel\\nbye", "[ui_probe] DoModal 2"}));
@@ -87,8 +87,8 @@ INSTANTIATE_TEST_SUITE_P(ScriptFrontEnd, CloseSignals, ::testing::Values(SIGINT,
 
 TEST(ScriptFrontEnd, AnUnknownFrontEndIsNamedAndAnExceptionFromAHandlerEndsTheProgram)
 {
-    ChildProcess probe(PROBE_PATH, {"QUORRIN_UI=unknown"});
-    probe.Write("\\click 1000\nthrow\n");
+    ChildProcess probe({.arguments = {PROBE_PATH}, .environment = {"QUORRIN_UI=unknown"}, .captureErrors = true});
+    probe.WriteInput("\\click 1000\nthrow\n");
     EXPECT_EQ(probe.ReadLine(), "[ui_probe] start");
     EXPECT_EQ(probe.ReadLine(), std::nullopt);
     EXPECT_EQ(probe.Wait(), 1);

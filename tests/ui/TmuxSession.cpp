@@ -1,15 +1,7 @@
 #include "tests/ui/TmuxSession.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
-#include <cstdlib>
-#include <stdexcept>
-#include <thread>
-
-extern char** environ;
+#include "tests/support/ChildProcess.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -18,45 +10,12 @@ namespace {
 // server behind gets no pipe: the server would hold it open.
 std::string Run(std::vector<std::string> arguments, bool& ok, bool startsServer = false)
 {
-    int out[2];
-    if (pipe2(out, O_CLOEXEC) != 0) {
-        ok = false;
-        return {};
-    }
-    posix_spawn_file_actions_t actions;
-    posix_spawn_file_actions_init(&actions);
-    if (startsServer) {
-        posix_spawn_file_actions_addopen(&actions, 1, "/dev/null", O_WRONLY, 0);
-    } else {
-        posix_spawn_file_actions_adddup2(&actions, out[1], 1);
-    }
-    posix_spawn_file_actions_addclose(&actions, out[0]);
-    posix_spawn_file_actions_addopen(&actions, 2, "/dev/null", O_WRONLY, 0);
-    std::vector<char*> argv;
-    for (std::string& argument : arguments) {
-        argv.push_back(argument.data());
-    }
-    argv.push_back(nullptr);
-    std::vector<char*> envp;
-    for (char** entry = environ; *entry != nullptr; ++entry) {
-        if (std::string(*entry).rfind("TMUX=", 0) != 0) {
-            envp.push_back(*entry);
-        }
-    }
-    envp.push_back(nullptr);
-    pid_t pid = -1;
-    const int spawned = posix_spawnp(&pid, argv[0], &actions, nullptr, argv.data(), envp.data());
-    posix_spawn_file_actions_destroy(&actions);
-    close(out[1]);
-    std::string output;
-    char bytes[4096];
-    ssize_t count;
-    while (spawned == 0 && (count = read(out[0], bytes, sizeof(bytes))) > 0) {
-        output.append(bytes, static_cast<std::size_t>(count));
-    }
-    close(out[0]);
-    int status = 0;
-    ok = spawned == 0 && waitpid(pid, &status, 0) == pid && WIFEXITED(status) && WEXITSTATUS(status) == 0;
+    ChildProcess program({.arguments = std::move(arguments),
+                          .environment = {"TMUX"},
+                          .outputPath = startsServer ? "/dev/null" : "",
+                          .errorPath = "/dev/null"});
+    std::string output = program.ReadAll();
+    ok = program.Wait() == 0;
     return output;
 }
 
@@ -69,14 +28,8 @@ bool TmuxSession::Available()
     return ok;
 }
 
-TmuxSession::TmuxSession(int width, int height)
+TmuxSession::TmuxSession(int width, int height) : socket_(folder_.Path() + "/socket")
 {
-    char folder[] = "/tmp/quorrin-tmux-XXXXXX";
-    if (mkdtemp(folder) == nullptr) {
-        throw std::runtime_error("mkdtemp failed");
-    }
-    folder_ = folder;
-    socket_ = folder_ + "/socket";
     bool ok = false;
     Run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "test", "-x", std::to_string(width),
          "-y", std::to_string(height), "sh"},
@@ -86,8 +39,6 @@ TmuxSession::TmuxSession(int width, int height)
 TmuxSession::~TmuxSession()
 {
     Tmux({"kill-server"});
-    unlink(socket_.c_str());
-    rmdir(folder_.c_str());
 }
 
 void TmuxSession::Keys(const std::vector<std::string>& keys)
@@ -118,12 +69,12 @@ std::string TmuxSession::Format(const std::string& format)
 
 bool TmuxSession::WaitForText(const std::string& text, bool styles)
 {
-    return WaitFor([&] { return Screen(styles).find(text) != std::string::npos; });
+    return WaitUntil([&] { return Screen(styles).find(text) != std::string::npos; });
 }
 
 bool TmuxSession::WaitForNoText(const std::string& text)
 {
-    return WaitFor([&] { return Screen().find(text) == std::string::npos; });
+    return WaitUntil([&] { return Screen().find(text) == std::string::npos; });
 }
 
 std::string TmuxSession::Tmux(std::vector<std::string> arguments)
@@ -131,16 +82,4 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments)
     arguments.insert(arguments.begin(), {"tmux", "-S", socket_});
     bool ok = false;
     return Run(arguments, ok);
-}
-
-bool TmuxSession::WaitFor(const std::function<bool()>& condition)
-{
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
-    while (!condition()) {
-        if (std::chrono::steady_clock::now() > deadline) {
-            return false;
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(20));
-    }
-    return true;
 }

@@ -2,10 +2,10 @@
 // test reads and to which it sends keys. The server ends with the object.
 #pragma once
 
-#include <chrono>
-#include <functional>
 #include <string>
 #include <vector>
+
+#include "tests/support/TemporaryFolder.h"
 
 class TmuxSession {
 public:
@@ -28,8 +28,7 @@ public:
 
 private:
     std::string Tmux(std::vector<std::string> arguments);
-    bool WaitFor(const std::function<bool()>& condition);
 
-    std::string folder_;
+    TemporaryFolder folder_{"quorrin-tmux"};
     std::string socket_;
 };

@@ -6,7 +6,7 @@
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
 #include "shared/VibrateService.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 

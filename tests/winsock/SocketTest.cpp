@@ -9,7 +9,7 @@
 #include <thread>
 
 #include "platform/testing/RadioPeer.h"
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/winsock/WinsockTesting.h"
+#include "tests/support/WinsockTesting.h"
 
 #include <cstring>
 

@@ -1,4 +1,4 @@
-#include "tests/robustness/PeerSocket.h"
+#include "tests/support/PeerSocket.h"
 
 #include <sys/socket.h>
 #include <sys/time.h>

@@ -1,4 +1,4 @@
-#include "tests/deskapp/FakeHandheld.h"
+#include "tests/support/FakeHandheld.h"
 
 #include <gtest/gtest.h>
 

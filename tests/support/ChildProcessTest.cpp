@@ -1,0 +1,60 @@
+#include <gtest/gtest.h>
+
+#include <signal.h>
+#include <stdlib.h>
+
+
+#include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
+#include "tests/support/TemporaryFolder.h"
+
+namespace {
+
+ChildProcess Shell(const std::string& script, std::vector<std::string> environment = {})
+{
+    return ChildProcess({"sh", "-c", script}, std::move(environment));
+}
+
+TEST(ChildProcess, TheGivenVariablesReplaceTheInheritedOnesAndABareNameTakesOneAway)
+{
+    ::setenv("QUORRIN_SUPPORT_SET", "inherited", 1);
+    ::setenv("QUORRIN_SUPPORT_GONE", "inherited", 1);
+    ChildProcess child = Shell("echo \"$QUORRIN_SUPPORT_SET ${QUORRIN_SUPPORT_GONE-unset}\"",
+                               {"QUORRIN_SUPPORT_SET=given", "QUORRIN_SUPPORT_GONE"});
+    EXPECT_EQ(child.ReadLine(), "given unset");
+    EXPECT_EQ(child.Wait(), 0);
+    ::unsetenv("QUORRIN_SUPPORT_SET");
+    ::unsetenv("QUORRIN_SUPPORT_GONE");
+}
+
+TEST(ChildProcess, InputOutputAndErrorsTakeTheirOwnWays)
+{
+    const TemporaryFolder folder("quorrin-support");
+    ChildProcess child({.arguments = {"sh", "-c", "read line; echo \"out $line\"; echo \"err $line\" >&2"},
+                        .outputPath = folder.Path() + "/out",
+                        .captureErrors = true});
+    child.WriteInput("1\n");
+    EXPECT_EQ(child.Wait(), 0);
+    EXPECT_EQ(ReadWholeFile(folder.Path() + "/out"), "out 1\n");
+    EXPECT_EQ(child.ErrorOutput(), "err 1\n");
+}
+
+TEST(ChildProcess, TheExitStatusTellsAnExitCodeFromASignal)
+{
+    ChildProcess exits = Shell("exit 3");
+    EXPECT_EQ(exits.Wait(), 3);
+    ChildProcess killed = Shell("sleep 30");
+    EXPECT_EQ(killed.Wait(std::chrono::milliseconds(50)), std::nullopt) << "still running";
+    killed.Kill();
+    EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
+}
+
+TEST(ChildProcess, AProgramThatCannotStartHasNoOutputAndNoStatus)
+{
+    ChildProcess missing({"/nonexistent/program"});
+    EXPECT_FALSE(missing.Started());
+    EXPECT_EQ(missing.ReadLine(), std::nullopt);
+    EXPECT_EQ(missing.Wait(), std::nullopt);
+}
+
+}  // namespace
