@@ -1,14 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
 #include <spawn.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
+
+#include "platform/nled/NLed.h"
+#include "platform/testing/VibratorWorld.h"
+#include "tests/support/ChildProcess.h"
 
 extern char** environ;
 
@@ -58,6 +66,59 @@ TEST(VibratorLog, APulseInARealProcessLeavesAnOnAndAnOffLine)
     EXPECT_GE(offAt - onAt, 200.0);
     std::string rest;
     EXPECT_FALSE(in >> rest);
+    std::filesystem::remove_all(dir);
+}
+
+// The descriptor of this process, other than except, that is open on path; -1 when none is.
+int DescriptorOpenOn(const std::filesystem::path& path, int except)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (fd != except && std::filesystem::read_symlink(entry.path(), error) == path) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The log is a FIFO whose buffer the test has filled: the switch then waits with the log open,
+// and its descriptor can be looked at.
+TEST(VibratorLog, IsOpenedCloseOnExec)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("quorrin-log-fifo-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "vibrator.log";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    const int pipe = ::open(log.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    char block[4096] = {};
+    while (::write(pipe, block, sizeof block) > 0) {
+    }
+    ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
+    platform::testing::ResetVibrator();
+    std::atomic<bool> switched{false};
+    std::thread switcher([&switched] {
+        NLED_SETTINGS_INFO settings{};
+        settings.OffOnBlink = 1;
+        NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings);
+        switched = true;
+    });
+
+    int logFd = -1;
+    EXPECT_TRUE(WaitFor([&] { return (logFd = DescriptorOpenOn(log, pipe)) >= 0; })) << "the switch opened its log";
+    if (logFd >= 0) {
+        EXPECT_NE(::fcntl(logFd, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_TRUE(WaitFor([&] {
+        while (::read(pipe, block, sizeof block) > 0) {
+        }
+        return switched.load();
+    }));
+    switcher.join();
+    ::unsetenv("QUORRIN_VIBRATOR_LOG");
+    ::close(pipe);
+    platform::testing::ResetVibrator();
     std::filesystem::remove_all(dir);
 }
 
