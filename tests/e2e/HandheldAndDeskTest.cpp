@@ -74,7 +74,6 @@ protected:
                                      "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
             dir_ + "/handheld.out");
         handheld->CloseInput();
-        EXPECT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
         return handheld;
     }
 
@@ -95,6 +94,7 @@ protected:
 TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
 {
     const auto handheld = StartHandheld();
+    ASSERT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
     const auto desk = StartDesk();
     EXPECT_EQ(NextPattern(6), "LLLPLSL");
     desk->WriteInput("7\n");
@@ -118,6 +118,7 @@ TEST_F(HandheldAndDesk, BothFindEachOtherOnAnAirPathOfTwoHundredCharacters)
     UseAir(folder + std::string(200 - folder.size(), 'a'));
     ASSERT_EQ(Air().size(), 200u);
     const auto handheld = StartHandheld();
+    ASSERT_TRUE(WaitFor([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
     const auto desk = StartDesk();
     EXPECT_EQ(NextPattern(6), "LLLPLSL");
     desk->WriteInput("7\n");
