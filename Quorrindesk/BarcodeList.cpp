@@ -31,10 +31,11 @@ class ListFile {
 public:
     explicit ListFile(LPCWSTR path)
     {
-        m_fd = open(platform::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC);
+        // Opened without blocking and kept only when it is a regular file: a FIFO would wait for
+        // a writer, a device would never end, and a folder cannot be opened as a file at all.
+        m_fd = open(platform::ToUtf8(path).c_str(), O_RDONLY | O_CLOEXEC | O_NONBLOCK);
         struct stat status {};
-        // A folder cannot be opened as a file on the desktop.
-        if (m_fd >= 0 && (fstat(m_fd, &status) != 0 || S_ISDIR(status.st_mode))) {
+        if (m_fd >= 0 && (fstat(m_fd, &status) != 0 || !S_ISREG(status.st_mode))) {
             Close();
         }
     }

@@ -51,7 +51,7 @@ void EncodeProductName(std::string_view description, VibrationPattern& pattern);
 
 // Reads the whole list at listPath and writes into pattern the pattern of the product name on the
 // last line whose barcode is barcode, or the empty text when no line has it. False, with an empty
-// pattern, when the list cannot be opened for reading.
+// pattern, when the list cannot be opened for reading or is not a regular file.
 bool FindProductPattern(LPCWSTR listPath, LPCWSTR barcode, VibrationPattern& pattern);
 
 }  // namespace quorrindesk

@@ -31,7 +31,8 @@ void AppendToLog(std::chrono::nanoseconds time, bool on)
     if (path == nullptr || *path == 0) {
         return;
     }
-    std::FILE* log = std::fopen(path, "a");
+    // Close-on-exec, as every descriptor of the stack: a program started meanwhile gets no log.
+    std::FILE* log = std::fopen(path, "ae");
     if (log == nullptr) {
         return;
     }

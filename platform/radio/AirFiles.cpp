@@ -5,6 +5,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <cstdio>
@@ -61,16 +62,24 @@ int WriteWholeFile(const std::string& path, std::string_view content)
 
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
 {
+    auto content = ReadFileStart(path, maxBytes + 1);
+    if (content && content->size() > maxBytes) {
+        return std::nullopt;
+    }
+    return content;
+}
+
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
+{
     UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status {};
-    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode) ||
-        static_cast<std::size_t>(status.st_size) > maxBytes) {
+    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
     }
     std::string content;
     char chunk[4096];
-    for (;;) {
-        const ssize_t got = ::read(fd.Get(), chunk, sizeof chunk);
+    while (content.size() < maxBytes) {
+        const ssize_t got = ::read(fd.Get(), chunk, std::min(sizeof chunk, maxBytes - content.size()));
         if (got < 0 && errno == EINTR) {
             continue;
         }
@@ -78,13 +87,11 @@ std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t ma
             return std::nullopt;
         }
         if (got == 0) {
-            return content;
+            break;
         }
         content.append(chunk, static_cast<std::size_t>(got));
-        if (content.size() > maxBytes) {
-            return std::nullopt;
-        }
     }
+    return content;
 }
 
 std::vector<std::string> FolderEntries(const std::string& path)

@@ -14,6 +14,8 @@ namespace platform::radio {
 int WriteWholeFile(const std::string& path, std::string_view content);
 // nullopt when the file cannot be read, is not a regular file or is larger than maxBytes.
 std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes);
+// The first maxBytes bytes of a regular file, or all of a shorter one; nullopt as above.
+std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes);
 // The names in a folder, without "." and ".."; empty when it cannot be read.
 std::vector<std::string> FolderEntries(const std::string& path);
 // Removes every entry of the folder that is not itself a folder.

@@ -24,7 +24,8 @@ inline std::string ChannelPath(const std::string& device, int channel)
 
 inline constexpr int FIRST_CHANNEL = 1;
 inline constexpr int LAST_CHANNEL = 30;
-// Names and records of other devices are read up to these sizes; anything larger is passed over.
+// Names and records of other devices are read up to these sizes; a longer name is cut, a larger
+// record is passed over.
 inline constexpr std::size_t MAX_NAME_BYTES = 1024;
 inline constexpr std::size_t MAX_RECORD_BYTES = 64 * 1024;
 

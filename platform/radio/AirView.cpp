@@ -38,6 +38,24 @@ std::optional<DWORD> ModeOf(const std::string& device)
     return ParseMode(ReadSmallFile(ModePath(device), 1));
 }
 
+// A longer name is cut to the limit, as a radio keeps only the first bytes of a name, and not
+// inside a character.
+std::string NameOf(const std::string& device)
+{
+    std::string name = ReadFileStart(NamePath(device), MAX_NAME_BYTES + 1).value_or("");
+    if (name.size() <= MAX_NAME_BYTES) {
+        return name;
+    }
+    std::size_t cut = MAX_NAME_BYTES;
+    constexpr std::size_t MAX_CONTINUATION_BYTES = 3;
+    const auto continues = [&name](std::size_t index) { return (static_cast<unsigned char>(name[index]) & 0xC0) == 0x80; };
+    while (MAX_NAME_BYTES - cut < MAX_CONTINUATION_BYTES && continues(cut)) {
+        --cut;
+    }
+    name.resize(continues(cut) ? MAX_NAME_BYTES : cut);
+    return name;
+}
+
 }  // namespace
 
 std::vector<DeviceSighting> DiscoverableDevices(const std::string& air, std::uint64_t self)
@@ -52,7 +70,7 @@ std::vector<DeviceSighting> DiscoverableDevices(const std::string& air, std::uin
         if (!DeviceLockHeld(LockPath(device)) || ModeOf(device) != BTH_DISCOVERABLE) {
             continue;
         }
-        devices.push_back({*address, ReadSmallFile(NamePath(device), MAX_NAME_BYTES).value_or("")});
+        devices.push_back({*address, NameOf(device)});
     }
     std::sort(devices.begin(), devices.end(), [](const auto& a, const auto& b) { return a.address < b.address; });
     return devices;

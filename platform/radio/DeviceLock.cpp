@@ -2,6 +2,7 @@
 
 #include <fcntl.h>
 #include <sys/file.h>
+#include <sys/stat.h>
 
 #include <cerrno>
 #include <chrono>
@@ -25,16 +26,35 @@ int Flock(int fd, int operation)
     return result == 0 ? 0 : errno;
 }
 
+// Opened without blocking and kept only when it is a regular file: a FIFO or a device placed at
+// the lock's path must not hold up the radio.
+UniqueFd OpenLockFile(const std::string& lockPath, int flags, int& error)
+{
+    UniqueFd fd(::open(lockPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    struct stat status {};
+    if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
+        error = errno;
+        return {};
+    }
+    if (!S_ISREG(status.st_mode)) {
+        error = EINVAL;
+        return {};
+    }
+    error = 0;
+    return fd;
+}
+
 }  // namespace
 
 int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock)
 {
-    UniqueFd fd(::open(lockPath.c_str(), O_RDWR | O_CREAT | O_CLOEXEC | O_NOFOLLOW, 0600));
+    int error = 0;
+    UniqueFd fd = OpenLockFile(lockPath, O_RDWR | O_CREAT, error);
     if (!fd.Valid()) {
-        return errno;
+        return error;
     }
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
-        const int error = Flock(fd.Get(), LOCK_EX | LOCK_NB);
+        error = Flock(fd.Get(), LOCK_EX | LOCK_NB);
         if (error == 0) {
             lock = std::move(fd);
             return 0;
@@ -55,7 +75,8 @@ int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock)
 
 bool DeviceLockHeld(const std::string& lockPath)
 {
-    UniqueFd fd(::open(lockPath.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW));
+    int error = 0;
+    const UniqueFd fd = OpenLockFile(lockPath, O_RDONLY, error);
     if (!fd.Valid()) {
         return false;
     }

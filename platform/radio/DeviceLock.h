@@ -8,9 +8,11 @@
 
 namespace platform::radio {
 
-// Takes the exclusive lock; EBUSY when another process holds it.
+// Takes the exclusive lock; EBUSY when another process holds it, EINVAL when the lock is not a
+// regular file.
 int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock);
-// Whether some process holds the device's lock, that is whether the device is in range.
+// Whether some process holds the device's lock, that is whether the device is in range. A lock
+// that is not a regular file is held by nobody.
 bool DeviceLockHeld(const std::string& lockPath);
 
 }  // namespace platform::radio

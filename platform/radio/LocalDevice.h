@@ -18,7 +18,8 @@ namespace platform::radio {
 class LocalDevice {
 public:
     // Creates the device's folder, takes its lock and starts with an empty service database;
-    // a new device is connectable. EBUSY when another process has the device.
+    // a new device is connectable. EBUSY when another process has the device, EINVAL when its
+    // lock is not a regular file.
     static int Open(const std::string& air, std::uint64_t address, const std::string& name,
                     std::unique_ptr<LocalDevice>& device);
 

@@ -106,6 +106,8 @@ private:
             if (error == EBUSY) {
                 problem = "the device " + AddressFolderName(identity.address) + " on " + identity.air +
                           " is in use by another process";
+            } else if (error == EINVAL) {
+                problem = "the lock " + LockPath(DevicePath(identity.air, identity.address)) + " is not a regular file";
             } else if (error != 0) {
                 problem = "the device " + DevicePath(identity.air, identity.address) + " cannot be set up: " + std::strerror(error);
             }

@@ -1,5 +1,6 @@
 #include "platform/radio/Rfcomm.h"
 
+#include <fcntl.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <sys/stat.h>
@@ -12,16 +13,43 @@ namespace platform::radio {
 
 namespace {
 
-int FillUnixAddress(const std::string& path, sockaddr_un& address)
-{
-    address = {};
-    address.sun_family = AF_UNIX;
-    if (path.size() >= sizeof address.sun_path) {
-        return ENAMETOOLONG;
+// A socket address holds little more than a hundred bytes, an air path may be longer: the socket
+// is named through a descriptor of its folder, which keeps the name short at any depth.
+class ChannelAddress {
+public:
+    int Open(const std::string& path)
+    {
+        const auto slash = path.rfind('/');
+        name_ = path.substr(slash + 1);
+        folder_.Reset(::open(path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+        if (!folder_.Valid()) {
+            return errno;
+        }
+        const std::string shortPath = "/proc/self/fd/" + std::to_string(folder_.Get()) + "/" + name_;
+        address_ = {};
+        address_.sun_family = AF_UNIX;
+        if (shortPath.size() >= sizeof address_.sun_path) {
+            return ENAMETOOLONG;
+        }
+        std::memcpy(address_.sun_path, shortPath.c_str(), shortPath.size() + 1);
+        return 0;
     }
-    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
-    return 0;
-}
+
+    // Whether a socket file, and not a link or anything else, stands at the path.
+    bool IsSocketFile() const
+    {
+        struct stat status {};
+        return ::fstatat(folder_.Get(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(status.st_mode);
+    }
+
+    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
+    socklen_t Size() const { return sizeof address_; }
+
+private:
+    UniqueFd folder_;
+    std::string name_;
+    sockaddr_un address_{};
+};
 
 std::uint64_t InodeOf(const std::string& path)
 {
@@ -31,8 +59,8 @@ std::uint64_t InodeOf(const std::string& path)
 
 int BindOne(const std::string& path, UniqueFd& fd)
 {
-    sockaddr_un address;
-    if (const int error = FillUnixAddress(path, address); error != 0) {
+    ChannelAddress address;
+    if (const int error = address.Open(path); error != 0) {
         return error;
     }
     fd.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
@@ -40,7 +68,7 @@ int BindOne(const std::string& path, UniqueFd& fd)
         return errno;
     }
     ::unlink(path.c_str());
-    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
+    if (::bind(fd.Get(), address.Get(), address.Size()) != 0) {
         return errno;
     }
     return 0;
@@ -171,9 +199,13 @@ int BindChannel(const std::string& device, int channel, const std::shared_ptr<Ch
 
 int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>& stream)
 {
-    sockaddr_un address;
-    if (const int error = FillUnixAddress(socketPath, address); error != 0) {
-        return error;
+    ChannelAddress address;
+    if (const int error = address.Open(socketPath); error != 0) {
+        return error == ENOENT ? ECONNREFUSED : error;
+    }
+    // Only a socket file of the device is a listener; a link there could lead anywhere.
+    if (!address.IsSocketFile()) {
+        return ECONNREFUSED;
     }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) {
@@ -181,7 +213,7 @@ int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>&
     }
     int result;
     do {
-        result = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
+        result = ::connect(fd.Get(), address.Get(), address.Size());
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         return errno == ENOENT ? ECONNREFUSED : errno;

@@ -67,7 +67,7 @@ private:
 // and is taken over. EADDRINUSE when the channel, or every channel, is taken.
 int BindChannel(const std::string& device, int channel, const std::shared_ptr<ChannelClaims>& claims,
                 std::unique_ptr<RfcommListener>& listener);
-// ECONNREFUSED when nobody listens there.
+// ECONNREFUSED when nobody listens there, or what stands there is not a socket file.
 int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>& stream);
 
 struct PollRequest {

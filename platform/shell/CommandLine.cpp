@@ -26,12 +26,10 @@ std::vector<std::u16string> ProcessArguments()
 
 std::u16string MakeCommandLine()
 {
+    // The program's path as it was started, not where a link leads: the first argument.
     std::vector<std::u16string> arguments = ProcessArguments();
-    const std::u16string path = platform::ExecutablePath();
     if (arguments.empty()) {
-        arguments.push_back(path);
-    } else if (!path.empty()) {
-        arguments.front() = path;
+        arguments.push_back(platform::ExecutablePath());
     }
     return platform::JoinCommandLine(arguments);
 }

@@ -7,8 +7,8 @@
 
 #include "platform/kernel/WinDef.h"
 
-// The program's path followed by the arguments as the process got them, each quoted where
-// it holds blanks or quotes. Valid for the whole run.
+// The program's path as it was started followed by the arguments as the process got them,
+// each quoted where it holds blanks or quotes. Valid for the whole run.
 LPWSTR GetCommandLineW();
 
 namespace platform {

@@ -176,6 +176,13 @@ std::size_t SequenceLength(unsigned char lead)
     return 0;
 }
 
+// The smallest value that needs a sequence of that length; a smaller one is an overlong form.
+char32_t SmallestValueOfLength(std::size_t length)
+{
+    constexpr char32_t smallest[] = {0, 0, 0x80, 0x800, 0x10000};
+    return smallest[length];
+}
+
 }  // namespace
 
 std::u16string FromUtf8(std::string_view text)
@@ -191,7 +198,7 @@ std::u16string FromUtf8(std::string_view text)
             valid = (next & 0xC0) == 0x80;
             cp = (cp << 6) | (next & 0x3F);
         }
-        if (!valid || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
+        if (!valid || cp < SmallestValueOfLength(length) || (cp >= 0xD800 && cp < 0xE000) || cp > 0x10FFFF) {
             out += u'\uFFFD';
             ++i;
             continue;

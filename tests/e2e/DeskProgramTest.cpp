@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <signal.h>
+#include <stdlib.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <fstream>
@@ -29,9 +31,10 @@ const std::string NOT_FOUND_LINE =
 
 class DeskProgram : public testing::Test {
 protected:
-    std::unique_ptr<ChildProcess> StartDesk(std::vector<std::string> arguments = {})
+    std::unique_ptr<ChildProcess> StartDesk(std::vector<std::string> arguments = {},
+                                            const std::string& program = QUORRINDESK_PROGRAM)
     {
-        arguments.insert(arguments.begin(), QUORRINDESK_PROGRAM);
+        arguments.insert(arguments.begin(), program);
         return std::make_unique<ChildProcess>(
             arguments,
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_ADDRESS=00D1D1D1D1D1",
@@ -47,6 +50,7 @@ protected:
         std::ofstream(ListPath(), std::ios::binary) << content;
     }
     std::string Output() const { return ReadWholeFile(dir_ + "/stdout"); }
+    std::string NotFoundLine() const { return "[Quorrindesk] File " + ListPath() + " was not found\n"; }
 
     TemporaryFolder folder_{"quorrindesk-e2e"};
     std::string dir_ = folder_.Path();
@@ -106,7 +110,7 @@ TEST_F(DeskProgram, AMissingListIsShownUnderTheProgramsName)
     desk->WriteInput("123\n");
     desk->CloseInput();
     EXPECT_EQ(desk->Wait(), 0);
-    EXPECT_EQ(Output(), "[Quorrindesk] File " + ListPath() + " was not found\n");
+    EXPECT_EQ(Output(), NotFoundLine());
     EXPECT_EQ(handheld.WaitForPatterns(2), (std::vector<std::string>{OK, END}));
 }
 
@@ -122,5 +126,79 @@ TEST_F(DeskProgram, AHandheldThatStoppedListeningIsReportedWithTheSwitch)
     EXPECT_EQ(desk->Wait(), 0);
     EXPECT_EQ(Output(), "[Quorrindesk] Connect failed - Please start the bluetooth server on your mobile phone\n");
 }
+
+TEST_F(DeskProgram, TheErrorSwitchCountsInThePathItWasStartedWith)
+{
+    fs::create_directories(dir_ + "/-SHOWERRORS");
+    fs::create_symlink(QUORRINDESK_PROGRAM, dir_ + "/-SHOWERRORS/Quorrindesk");
+    auto desk = StartDesk({}, dir_ + "/-SHOWERRORS/Quorrindesk");
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(Output(), NOT_FOUND_LINE);
+
+    // The boxes' caption is still the name of the program, not of the link.
+    FakeHandheld handheld(air_.Path());
+    fs::create_symlink(QUORRINDESK_PROGRAM, dir_ + "/-SHOWERRORS/desk");
+    desk = StartDesk({}, dir_ + "/-SHOWERRORS/desk");
+    desk->WriteInput("123\n");
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(Output(), NotFoundLine());
+}
+
+TEST_F(DeskProgram, ANameOfThreeThousandBytesOverflowsTheResultAndEndsTheSearch)
+{
+    // Below the handheld, so that the inquiry comes to it first.
+    platform::testing::RadioPeer longName(air_.Path(), 0x000000000011, std::string(3000, 'n'));
+    FakeHandheld handheld(air_.Path());
+    auto desk = StartDesk({"/SHOWERRORS"});
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(Output(), "[Error] Device could not be found - program is finished\\nTechnical details:\\n"
+                        "WSALookupServiceNext failed, error code WSAEFAULT\n");
+    EXPECT_EQ(handheld.Patterns(), std::vector<std::string>{});
+}
+
+// A file that no program should open as a regular one, in place of one.
+struct OddFileCase {
+    const char* what;
+    void (*make)(const std::string& path);
+};
+
+class OddFile : public DeskProgram, public testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OddFile, AsTheListIsAListThatIsNotFoundAndTheProgramStillEndsOnRequest)
+{
+    FakeHandheld handheld(air_.Path());
+    fs::create_directories(fs::path(ListPath()).parent_path());
+    GetParam().make(ListPath());
+    auto desk = StartDesk();
+    desk->WriteInput("123\n");
+    EXPECT_TRUE(WaitUntil([&] { return Output() == NotFoundLine(); }, std::chrono::seconds(5))) << Output();
+    desk->Signal(SIGTERM);
+    EXPECT_EQ(desk->Wait(std::chrono::seconds(1)), 0) << "ended within a second of the close request";
+    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{OK, END}));
+}
+
+TEST_P(OddFile, AsADevicesLockLeavesTheDeviceOutOfRange)
+{
+    // Below the handheld, so that the inquiry comes to it first.
+    const std::string odd = air_.Path() + "/000000000BAD";
+    fs::create_directory(odd);
+    std::ofstream(odd + "/mode") << "2";
+    std::ofstream(odd + "/name") << "odd";
+    GetParam().make(odd + "/lock");
+    FakeHandheld handheld(air_.Path());
+    auto desk = StartDesk();
+    EXPECT_EQ(handheld.WaitForPatterns(1), std::vector<std::string>{OK});
+    desk->Signal(SIGTERM);
+    EXPECT_EQ(desk->Wait(std::chrono::seconds(1)), 0) << "ended within a second of the close request";
+    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{OK, END}));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, OddFile,
+    testing::Values(OddFileCase{"Fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+                    OddFileCase{"LinkToACharacterDevice",
+                                [](const std::string& path) { fs::create_symlink("/dev/zero", path); }}),
+    [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -6,6 +6,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <memory>
 #include <sstream>
 
 #include "platform/testing/RadioPeer.h"
@@ -24,14 +25,19 @@ class HandheldAndDesk : public testing::Test {
 protected:
     HandheldAndDesk()
     {
-        fs::create_directory(Air());
-        fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
+        UseAir(dir_ + "/air");
         const fs::path list = dir_ + "/home/Quorrin - Bluetooth edition - Settings/barcodes.txt";
         fs::create_directories(list.parent_path());
         std::ofstream(list, std::ios::binary) << "Tee$7\n";
     }
 
-    std::string Air() const { return dir_ + "/air"; }
+    void UseAir(const std::string& air)
+    {
+        air_ = air;
+        fs::create_directory(air_);
+        fs::permissions(air_, fs::perms::owner_all, fs::perm_options::replace);
+    }
+    std::string Air() const { return air_; }
     std::string Log() const { return dir_ + "/vibrator.log"; }
 
     bool HandheldPublished() const
@@ -59,35 +65,69 @@ protected:
         return DecodeVibratorLog(segment);
     }
 
+    std::unique_ptr<ChildProcess> StartHandheld() const
+    {
+        auto handheld = std::make_unique<ChildProcess>(
+            std::vector<std::string>{QUORRINHAND_PROGRAM},
+            std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0002",
+                                     "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
+            dir_ + "/handheld.out");
+        handheld->CloseInput();
+        return handheld;
+    }
+
+    std::unique_ptr<ChildProcess> StartDesk() const
+    {
+        return std::make_unique<ChildProcess>(
+            std::vector<std::string>{QUORRINDESK_PROGRAM},
+            std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001",
+                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
+            dir_ + "/desk.out");
+    }
+
     TemporaryFolder folder_{"quorrin-both"};
     std::string dir_ = folder_.Path();
+    std::string air_;
     std::size_t linesRead_ = 0;
 };
 
 TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
 {
-    ChildProcess handheld({QUORRINHAND_PROGRAM},
-                            {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0002",
-                             "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
-                            dir_ + "/handheld.out");
-    handheld.CloseInput();
+    const auto handheld = StartHandheld();
     ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
-
-    ChildProcess desk({QUORRINDESK_PROGRAM},
-                        {"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001", "QUORRIN_RADIO_NAME=desktop",
-                         "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
-                        dir_ + "/desk.out");
+    const auto desk = StartDesk();
     EXPECT_EQ(NextPattern(6), "LLLPLSL");
-    desk.WriteInput("7\n");
+    desk->WriteInput("7\n");
     EXPECT_EQ(NextPattern(3), "LPSPS") << "TEE without its last letter gap";
-    desk.WriteInput("999\n");
+    desk->WriteInput("999\n");
     EXPECT_EQ(NextPattern(8), "LSPSSPSLSS");
-    desk.CloseInput();
-    EXPECT_EQ(desk.Wait(), 0);
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
     EXPECT_EQ(NextPattern(6), "SPLSPLSS");
 
-    handheld.Signal(SIGTERM);
-    EXPECT_EQ(handheld.Wait(), 0);
+    handheld->Signal(SIGTERM);
+    EXPECT_EQ(handheld->Wait(), 0);
+    EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
+    EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
+}
+
+TEST_F(HandheldAndDesk, BothFindEachOtherOnAnAirPathOfTwoHundredCharacters)
+{
+    // Far longer than a socket address holds, for the channels' sockets in the device folders.
+    const std::string folder = dir_ + "/";
+    UseAir(folder + std::string(200 - folder.size(), 'a'));
+    ASSERT_EQ(Air().size(), 200u);
+    const auto handheld = StartHandheld();
+    ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
+    const auto desk = StartDesk();
+    EXPECT_EQ(NextPattern(6), "LLLPLSL");
+    desk->WriteInput("7\n");
+    EXPECT_EQ(NextPattern(3), "LPSPS");
+    desk->CloseInput();
+    EXPECT_EQ(desk->Wait(), 0);
+    EXPECT_EQ(NextPattern(6), "SPLSPLSS");
+    handheld->Signal(SIGTERM);
+    EXPECT_EQ(handheld->Wait(), 0);
     EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
     EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
 }

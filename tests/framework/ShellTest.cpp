@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <fstream>
 #include <optional>
 #include <string>
 
@@ -130,10 +131,13 @@ TEST(Shell, ArgumentsAreQuotedWhereTheyNeedIt)
               u"\"/opt/my app/Quorrindesk\" -showerrors");
 }
 
-TEST(Shell, TheCommandLineStartsWithTheProgramsPath)
+TEST(Shell, TheCommandLineStartsWithTheProgramsPathAsItWasStarted)
 {
+    std::ifstream arguments("/proc/self/cmdline", std::ios::binary);
+    std::string started;
+    ASSERT_TRUE(std::getline(arguments, started, '\0'));
     const std::u16string commandLine = GetCommandLineW();
-    const std::u16string path = platform::QuoteArgument(platform::ExecutablePath());
+    const std::u16string path = platform::QuoteArgument(platform::FromUtf8(started));
     EXPECT_EQ(commandLine.substr(0, path.size()), path);
     EXPECT_NE(platform::ExecutablePath().find(u"shell_tests"), std::u16string::npos);
 }

@@ -1,12 +1,22 @@
 #include <gtest/gtest.h>
 
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <atomic>
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <thread>
 #include <vector>
 
+#include "platform/nled/NLed.h"
+#include "platform/testing/VibratorWorld.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -33,6 +43,57 @@ TEST(VibratorLog, APulseInARealProcessLeavesAnOnAndAnOffLine)
     EXPECT_GE(offAt - onAt, 200.0);
     std::string rest;
     EXPECT_FALSE(in >> rest);
+}
+
+// The descriptor of this process, other than except, that is open on path; -1 when none is.
+int DescriptorOpenOn(const std::filesystem::path& path, int except)
+{
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/self/fd", error)) {
+        const int fd = std::atoi(entry.path().filename().c_str());
+        if (fd != except && std::filesystem::read_symlink(entry.path(), error) == path) {
+            return fd;
+        }
+    }
+    return -1;
+}
+
+// The log is a FIFO whose buffer the test has filled: the switch then waits with the log open,
+// and its descriptor can be looked at.
+TEST(VibratorLog, IsOpenedCloseOnExec)
+{
+    const TemporaryFolder folder("quorrin-log-fifo");
+    const std::filesystem::path log = folder.Path() + "/vibrator.log";
+    ASSERT_EQ(::mkfifo(log.c_str(), 0600), 0);
+    const int pipe = ::open(log.c_str(), O_RDWR | O_NONBLOCK | O_CLOEXEC);
+    ASSERT_GE(pipe, 0);
+    char block[4096] = {};
+    while (::write(pipe, block, sizeof block) > 0) {
+    }
+    ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
+    platform::testing::ResetVibrator();
+    std::atomic<bool> switched{false};
+    std::thread switcher([&switched] {
+        NLED_SETTINGS_INFO settings{};
+        settings.OffOnBlink = 1;
+        NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings);
+        switched = true;
+    });
+
+    int logFd = -1;
+    EXPECT_TRUE(WaitUntil([&] { return (logFd = DescriptorOpenOn(log, pipe)) >= 0; })) << "the switch opened its log";
+    if (logFd >= 0) {
+        EXPECT_NE(::fcntl(logFd, F_GETFD) & FD_CLOEXEC, 0);
+    }
+    EXPECT_TRUE(WaitUntil([&] {
+        while (::read(pipe, block, sizeof block) > 0) {
+        }
+        return switched.load();
+    }));
+    switcher.join();
+    ::unsetenv("QUORRIN_VIBRATOR_LOG");
+    ::close(pipe);
+    platform::testing::ResetVibrator();
 }
 
 }  // namespace

@@ -11,11 +11,13 @@
 #include "platform/radio/AirFolder.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
+#include "platform/text/CodePage.h"
 #include "tests/support/WinsockTesting.h"
 
 namespace {
 
 using namespace quorrin::test;
+using platform::testing::RadioPeer;
 using platform::testing::ReadAirFile;
 namespace fs = std::filesystem;
 
@@ -225,5 +227,114 @@ TEST_F(Air, APeerReachesOurListenerThroughThePlainAir)
     platform::testing::UseRadio(air_.Path(), OWN_ADDRESS + 1, "another");
     EXPECT_FALSE(platform::testing::DeviceInRange(air_.Path(), OWN_ADDRESS)) << "the radio let its device go";
 }
+
+// What stands in a device's folder in place of a regular file: nothing there may hold up the
+// stack, and nothing but a regular file is taken for one.
+struct OddFileCase {
+    const char* what;
+    std::function<void(const std::string& path)> make;
+};
+
+const OddFileCase ODD_FILES[] = {
+    {"Fifo", [](const std::string& path) { ASSERT_EQ(::mkfifo(path.c_str(), 0600), 0); }},
+    {"LinkToACharacterDevice", [](const std::string& path) { fs::create_symlink("/dev/zero", path); }},
+    {"Folder", [](const std::string& path) { fs::create_directory(path); }},
+};
+
+class OwnLockNotARegularFile : public Air, public testing::WithParamInterface<OddFileCase> {};
+
+TEST_P(OwnLockNotARegularFile, MakesTheRadioUnavailableWithOneLine)
+{
+    // The radio lets its device go; the next call takes it up again.
+    platform::testing::UseRadio(air_.Path(), OWN_ADDRESS, "own device");
+    fs::create_directories(OwnDevice());
+    fs::remove(OwnDevice() + "/lock");
+    GetParam().make(OwnDevice() + "/lock");
+    testing::internal::CaptureStderr();
+    DWORD mode = 0;
+    EXPECT_EQ(BthGetMode(&mode), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
+    int error = 0;
+    Inquire(error);
+    EXPECT_EQ(error, WSAENETDOWN);
+    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    EXPECT_TRUE(diagnostics.starts_with("Bluetooth radio unavailable: ")) << diagnostics;
+    EXPECT_NE(diagnostics.find(OwnDevice()), std::string::npos) << diagnostics;
+    EXPECT_EQ(diagnostics.find('\n'), diagnostics.size() - 1) << "said once";
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, OwnLockNotARegularFile, testing::ValuesIn(ODD_FILES),
+                         [](const auto& info) { return std::string(info.param.what); });
+
+struct NameCase {
+    const char* what;
+    std::string written;
+    std::string seen;
+};
+
+class LongName : public Air, public testing::WithParamInterface<NameCase> {};
+
+TEST_P(LongName, IsCutToTheLimitBetweenCharacters)
+{
+    RadioPeer peer(air_.Path(), OWN_ADDRESS + 1, GetParam().written);
+    int error = 0;
+    const std::vector<Found> found = Inquire(error);
+    ASSERT_EQ(error, 0);
+    ASSERT_EQ(found.size(), 1u);
+    EXPECT_EQ(found[0].name, platform::FromUtf8(GetParam().seen));
+}
+
+std::string Repeated(std::string_view piece, std::size_t count)
+{
+    std::string text;
+    for (std::size_t i = 0; i < count; ++i) {
+        text += piece;
+    }
+    return text;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, LongName,
+    testing::Values(
+        NameCase{"ExactlyTheLimit", std::string(1024, 'n'), std::string(1024, 'n')},
+        NameCase{"OneByteOver", std::string(1025, 'n'), std::string(1024, 'n')},
+        NameCase{"OneByteOverInsideACharacter", std::string(1022, 'n') + "\xE2\x82\xAC",
+                 std::string(1022, 'n')},
+        NameCase{"OneByteOverAfterACharacter", std::string(1021, 'n') + "\xE2\x82\xAC" "x",
+                 std::string(1021, 'n') + "\xE2\x82\xAC"},
+        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(1021, 'n') + "\xF0\x9F\x98\x80",
+                 std::string(1021, 'n')},
+        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 511)}),
+    [](const auto& info) { return std::string(info.param.what); });
+
+// A link could lead the connect to a listener that is no channel of the device: here to the
+// channel of another device, which the peer's folder names as rfcomm/other.
+class ChannelNotASocketFile : public Air, public testing::WithParamInterface<OddFileCase> {
+protected:
+    RadioPeer other_{air_.Path(), OWN_ADDRESS + 2, "other"};
+};
+
+TEST_P(ChannelNotASocketFile, IsRefusedAsWithoutAListener)
+{
+    ASSERT_TRUE(other_.Listen(1));
+    RadioPeer peer(air_.Path(), OWN_ADDRESS + 1, "peer");
+    fs::create_symlink(other_.Path() + "/rfcomm/1", peer.Path() + "/rfcomm/other");
+    GetParam().make(peer.Path() + "/rfcomm/3");
+    const SOCKET s = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
+    EXPECT_EQ(Connect(s, OWN_ADDRESS + 1, 3), SOCKET_ERROR);
+    EXPECT_EQ(WSAGetLastError(), WSAECONNREFUSED);
+    EXPECT_EQ(closesocket(s), 0);
+    EXPECT_EQ(other_.ReceiveOne(1, 100), std::nullopt) << "no connection reached the other device";
+}
+
+const OddFileCase NO_SOCKET_FILES[] = {
+    ODD_FILES[0],
+    ODD_FILES[1],
+    ODD_FILES[2],
+    {"RegularFile", [](const std::string& path) { std::ofstream(path) << "not a socket"; }},
+    {"LinkToAListeningSocket", [](const std::string& path) { fs::create_symlink("other", path); }},
+};
+
+INSTANTIATE_TEST_SUITE_P(Table, ChannelNotASocketFile, testing::ValuesIn(NO_SOCKET_FILES),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace
