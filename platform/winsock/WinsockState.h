@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/testing/WinsockWorld.h"
 
@@ -13,5 +14,9 @@ using WorldFailure = int testing::WinsockWorld::*;
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
+
+// Keeps a copy of what a call was handed, for the tests.
+template <typename Value>
+void RecordArgument(std::vector<Value> testing::WinsockArguments::*field, const Value& value);
 
 }  // namespace platform::winsock

@@ -10,6 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/testing/VibratorWorld.h"
+
 extern char** environ;
 
 namespace {
@@ -58,6 +60,32 @@ TEST(VibratorLog, APulseInARealProcessLeavesAnOnAndAnOffLine)
     EXPECT_GE(offAt - onAt, 200.0);
     std::string rest;
     EXPECT_FALSE(in >> rest);
+    std::filesystem::remove_all(dir);
+}
+
+TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
+{
+    const auto dir = std::filesystem::temp_directory_path() / ("quorrin-repeat-" + std::to_string(getpid()));
+    std::filesystem::create_directories(dir);
+    const auto log = dir / "vibrator.log";
+    platform::testing::ResetVibrator();
+    ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
+    for (const int on : {1, 1, 0, 0}) {
+        NLED_SETTINGS_INFO settings = {};
+        settings.OffOnBlink = on;
+        EXPECT_TRUE(NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings));
+    }
+    ::unsetenv("QUORRIN_VIBRATOR_LOG");
+
+    std::ifstream in(log);
+    std::vector<std::string> states;
+    double at = 0;
+    std::string state;
+    while (in >> at >> state) {
+        states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"on", "on", "off", "off"}));
+    EXPECT_EQ(platform::testing::VibratorSwitches().size(), 4u);
     std::filesystem::remove_all(dir);
 }
 
