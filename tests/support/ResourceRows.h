@@ -64,7 +64,7 @@ inline std::string ControlKind(const std::u16string& className, DWORD style)
 {
     const DWORD low = style & 0xFFFF;
     if (className == u"Button") {
-        return (low & BS_TYPEMASK) == BS_DEFPUSHBUTTON ? " default" : "";
+        return Words(low, {{BS_DEFPUSHBUTTON, "default"}});
     }
     if (className == u"Static") {
         static const StyleWords words = {{SS_ICON, "icon"},          {SS_RIGHT, "right"},     {SS_CENTER, "centre"},
@@ -104,7 +104,7 @@ inline std::vector<std::string> DialogRows(const platform::DialogTemplate& dialo
     std::vector<std::string> rows = {
         "dialog " + std::to_string(dialog.id) + " \"" + Utf8(dialog.caption) + "\"" +
             Position(dialog.x, dialog.y, dialog.cx, dialog.cy) + (dialog.extended ? " extended" : "") +
-            Words(dialog.style, WindowWords()) + " ex" + Words(dialog.exStyle, exWords),
+            Words(dialog.style, WindowWords()) + (dialog.exStyle != 0 ? " ex" + Words(dialog.exStyle, exWords) : ""),
         "font " + Utf8(dialog.typeface) + " " + std::to_string(dialog.pointSize) + " weight " +
             std::to_string(dialog.weight) + " italic " + std::to_string(dialog.italic) + " charset " +
             std::to_string(dialog.charset),
