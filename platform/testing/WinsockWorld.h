@@ -7,6 +7,7 @@
 #include <vector>
 
 #include "platform/kernel/WinDef.h"
+#include "platform/winsock/Winsock.h"
 
 namespace platform::testing {
 
@@ -53,11 +54,21 @@ struct WinsockCalls {
     std::vector<BYTE> registeredBlock;
 };
 
+// What the calls were handed since the last ResetWinsock(), in call order, failed calls included.
+struct WinsockArguments {
+    std::vector<WORD> startupVersions;
+    std::vector<DWORD> lookupBeginFlags;
+    std::vector<DWORD> lookupNextFlags;
+    std::vector<DWORD> lookupNextBufferLengths;  // as the caller gave them, before any answer
+    std::vector<WSAQUERYSETW> setServiceQuerySets;  // shallow copies: the pointers are the caller's
+};
+
 void SetWinsockWorld(const WinsockWorld& world);
 // The normal world again, the call counts cleared, every socket and lookup closed and Winsock
 // not started.
 void ResetWinsock();
 WinsockCalls WinsockCallCounts();
+WinsockArguments WinsockCallArguments();
 // Successful WSAStartup calls not yet balanced by WSACleanup.
 int WinsockStartCount();
 std::size_t OpenSocketCount();

@@ -77,6 +77,7 @@ int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& 
 
 INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHANDLE lookup)
 {
+    platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupBeginFlags, controlFlags);
     if (const int error = platform::winsock::BeginCall(&Calls::lookupBegin, &World::lookupBeginError); error != 0) {
         return Fail(error);
     }
@@ -98,6 +99,10 @@ INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHA
 
 INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLength, LPWSAQUERYSETW results)
 {
+    platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupNextFlags, controlFlags);
+    if (bufferLength != nullptr) {
+        platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupNextBufferLengths, *bufferLength);
+    }
     if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &World::lookupNextError); error != 0) {
         return Fail(error);
     }

@@ -61,6 +61,9 @@ INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWOR
     if (const int error = platform::winsock::BeginCall(&Calls::setService, &World::setServiceError); error != 0) {
         return Fail(error);
     }
+    if (registration != nullptr) {
+        platform::winsock::RecordArgument(&platform::testing::WinsockArguments::setServiceQuerySets, *registration);
+    }
     if (registration == nullptr || registration->dwSize < sizeof(WSAQUERYSETW) || registration->dwNameSpace != NS_BTH) {
         return Fail(WSAEINVAL);
     }

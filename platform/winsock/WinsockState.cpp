@@ -19,6 +19,7 @@ struct State {
     std::mutex mutex;
     testing::WinsockWorld world;
     testing::WinsockCalls calls;
+    testing::WinsockArguments arguments;
     int starts = 0;
 };
 
@@ -63,6 +64,17 @@ void KeepRegisteredBlock(const BYTE* block, std::size_t size)
     state.calls.registeredBlock.assign(block, block + size);
 }
 
+template <typename Value>
+void RecordArgument(std::vector<Value> testing::WinsockArguments::*field, const Value& value)
+{
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    (state.arguments.*field).push_back(value);
+}
+
+template void RecordArgument(std::vector<DWORD> testing::WinsockArguments::*, const DWORD&);
+template void RecordArgument(std::vector<WSAQUERYSETW> testing::WinsockArguments::*, const WSAQUERYSETW&);
+
 }  // namespace platform::winsock
 
 using platform::winsock::Shared;
@@ -72,6 +84,7 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     auto& state = Shared();
     std::lock_guard lock(state.mutex);
     ++state.calls.startup;
+    state.arguments.startupVersions.push_back(versionRequested);
     if (state.world.startupError != 0) {
         return state.world.startupError;
     }
@@ -128,6 +141,7 @@ void ResetWinsock()
     std::lock_guard lock(Shared().mutex);
     Shared().world = {};
     Shared().calls = {};
+    Shared().arguments = {};
     Shared().starts = 0;
 }
 
@@ -135,6 +149,12 @@ WinsockCalls WinsockCallCounts()
 {
     std::lock_guard lock(Shared().mutex);
     return Shared().calls;
+}
+
+WinsockArguments WinsockCallArguments()
+{
+    std::lock_guard lock(Shared().mutex);
+    return Shared().arguments;
 }
 
 int WinsockStartCount()

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <cstddef>
+#include <vector>
 
 #include "platform/testing/WinsockWorld.h"
 
@@ -15,5 +16,9 @@ using WorldFailure = int testing::WinsockWorld::*;
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
 // Keeps a copy of a registration block for the tests' view of the calls.
 void KeepRegisteredBlock(const BYTE* block, std::size_t size);
+
+// Keeps a copy of what a call was handed, for the tests.
+template <typename Value>
+void RecordArgument(std::vector<Value> testing::WinsockArguments::*field, const Value& value);
 
 }  // namespace platform::winsock

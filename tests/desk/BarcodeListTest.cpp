@@ -196,6 +196,11 @@ TEST_F(BarcodeListFile, OnlyTheFirst255CharactersOfTheFieldCount)
     const std::u16string field(barcode.begin(), barcode.end());
     EXPECT_EQ(Lookup(field), "LLP");
     EXPECT_EQ(Lookup(field + std::u16string(100, u'7')), "");
+    // No line holds a barcode of 255 bytes, so the matcher itself shows where the field is cut.
+    const quorrindesk::CBarcodeMatcher longField(std::u16string(300, u'7').c_str());
+    EXPECT_TRUE(longField.Matches(std::string(255, '7')));
+    EXPECT_FALSE(longField.Matches(std::string(254, '7')));
+    EXPECT_FALSE(longField.Matches(std::string(300, '7')));
 }
 
 TEST_F(BarcodeListFile, EmptyFieldMatchesNothing)

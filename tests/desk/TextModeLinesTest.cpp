@@ -128,7 +128,11 @@ TEST(TextModeLines, NothingAfterCtrlZIsRead)
     Reads reads;
     ReadTextModeLines(
         [&](char* buffer, std::size_t) {
-            ++sourceCalls;
+            // A few reads and then the end, so that a reader that goes past Ctrl-Z fails instead of
+            // reading for ever.
+            if (++sourceCalls > 3) {
+                return std::size_t{0};
+            }
             std::memcpy(buffer, "a\nb\x1A", 4);
             return std::size_t{4};
         },

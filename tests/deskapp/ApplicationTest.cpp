@@ -7,6 +7,7 @@
 #include "platform/testing/FrameworkViews.h"
 #include "platform/text/CodePage.h"
 #include "tests/deskapp/DeskTesting.h"
+#include "tests/support/ResourceRows.h"
 
 namespace {
 
@@ -69,70 +70,36 @@ TEST_F(Application, F1IsTheApplicationsHelpCommand)
     EXPECT_EQ(boxes_.Boxes()[0].caption, platform::ProgramName());
 }
 
-struct ControlCase {
-    const char16_t* className;
-    int id;
-    const char16_t* text;
-    short x, y, cx, cy;
-    DWORD style;
-};
-
-void ExpectControls(const platform::DialogTemplate& dialog, const std::vector<ControlCase>& expected)
-{
-    ASSERT_EQ(dialog.controls.size(), expected.size());
-    for (std::size_t i = 0; i < expected.size(); ++i) {
-        const platform::DialogControl& control = dialog.controls[i];
-        const ControlCase& want = expected[i];
-        EXPECT_EQ(control.className, want.className) << i;
-        EXPECT_EQ(control.id, want.id) << i;
-        EXPECT_EQ(control.text, want.text) << i;
-        EXPECT_EQ((std::vector<short>{control.x, control.y, control.cx, control.cy}),
-                  (std::vector<short>{want.x, want.y, want.cx, want.cy}))
-            << i;
-        EXPECT_EQ(control.style, want.style) << std::hex << i;
-    }
-}
-
 TEST(Resources, TheDialogsAreThoseTheProgramWasDesignedWith)
 {
     const platform::DialogTemplate* main = platform::FindDialogTemplate(IDD_QUORRINDESK_DIALOG);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(main->id, 102);
-    EXPECT_TRUE(main->extended);
-    EXPECT_EQ(main->style, 0x90C800C8u);
-    EXPECT_EQ(main->exStyle, 0x00040000u);
-    EXPECT_EQ((std::vector<short>{main->cx, main->cy}), (std::vector<short>{319, 134}));
-    EXPECT_EQ(main->pointSize, 8);
-    EXPECT_EQ(main->typeface, u"MS Shell Dlg");
-    EXPECT_EQ(main->caption, u"Quorrin? - Bluetooth edition");
-    ExpectControls(*main, {
-                              {u"Button", 1, u"Manual sending of typed in barcode", 70, 92, 190, 20, 0x50010001},
-                              {u"Static", -1, u"Quorrin? - Bluetooth edition", 7, 8, 304, 10, 0x50020001},
-                              {u"Static", -1, u"Barcode", 8, 63, 134, 10, 0x50020000},
-                              {u"Edit", 1002, u"", 142, 60, 169, 12, 0x50810080},
-                          });
+    EXPECT_EQ(quorrin::test::DialogRows(*main),
+              (std::vector<std::string>{
+                  "dialog 102 \"Quorrin? - Bluetooth edition\" at 0,0 size 319x134 extended popup visible caption "
+                  "sysmenu modal setfont fixedsys ex appwindow",
+                  "font MS Shell Dlg 8 weight 0 italic 0 charset 1",
+                  "Button 1 \"Manual sending of typed in barcode\" at 70,92 size 190x20 child visible tabstop default",
+                  "Static -1 \"Quorrin? - Bluetooth edition\" at 7,8 size 304x10 child visible group centre",
+                  "Static -1 \"Barcode\" at 8,63 size 134x10 child visible group",
+                  "Edit 1002 \"\" at 142,60 size 169x12 child visible border tabstop autohscroll",
+              }));
 
     const platform::DialogTemplate* about = platform::FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(about, nullptr);
-    EXPECT_EQ(about->id, 100);
-    EXPECT_TRUE(about->extended);
-    EXPECT_EQ(about->style, 0x80C800C8u);
-    EXPECT_EQ(about->exStyle, 0u);
-    EXPECT_EQ((std::vector<short>{about->x, about->y, about->cx, about->cy}), (std::vector<short>{0, 0, 170, 62}));
-    EXPECT_EQ(about->typeface, u"MS Shell Dlg");
-    EXPECT_EQ((std::vector<int>{about->pointSize, about->weight, about->italic, about->charset}),
-              (std::vector<int>{8, 0, 0, 1}));
-    EXPECT_EQ(about->caption, u"Info über Quorrindesk");
     ASSERT_EQ(about->controls.size(), 4u);
-    EXPECT_EQ(about->controls[0].imageId, 128);
-    EXPECT_EQ(about->controls[2].style, 0x50020000u);
-    const std::u16string choice = about->controls[2].text;
-    ExpectControls(*about, {
-                               {u"Static", -1, u"", 14, 14, 21, 20, 0x50000003},
-                               {u"Static", -1, u"Quorrindesk, Version 1.0", 42, 14, 114, 8, 0x50020080},
-                               {u"Static", -1, choice.c_str(), 42, 26, 114, 8, 0x50020000},
-                               {u"Button", 1, u"OK", 113, 41, 50, 14, 0x50030001},
-                           });
+    // The About box's second line is the program's own choice of words.
+    const std::string choice = quorrin::test::Utf8(about->controls[2].text);
+    EXPECT_EQ(quorrin::test::DialogRows(*about),
+              (std::vector<std::string>{
+                  "dialog 100 \"Info über Quorrindesk\" at 0,0 size 170x62 extended popup caption sysmenu modal "
+                  "setfont fixedsys",
+                  "font MS Shell Dlg 8 weight 0 italic 0 charset 1",
+                  "Static -1 \"\" icon 128 at 14,14 size 21x20 child visible icon",
+                  "Static -1 \"Quorrindesk, Version 1.0\" at 42,14 size 114x8 child visible group noprefix",
+                  "Static -1 \"" + choice + "\" at 42,26 size 114x8 child visible group",
+                  "Button 1 \"OK\" at 113,41 size 50x14 child visible group tabstop default",
+              }));
 }
 
 TEST(Resources, StringsIconAndVersionAreGerman)
@@ -143,7 +110,9 @@ TEST(Resources, StringsIconAndVersionAreGerman)
     CString sockets;
     ASSERT_TRUE(sockets.LoadString(103));
     EXPECT_EQ(std::u16string(sockets), u"Fehler beim Initialisieren der Windows-Sockets.");
-    EXPECT_NE(platform::FindIconGroup(128), nullptr);
+    const platform::IconGroup* icon = platform::FindIconGroup(128);
+    ASSERT_NE(icon, nullptr);
+    EXPECT_EQ(quorrin::test::IconRow(*icon), "icon 128 \"|Q|\" 48x48x32 32x32x32 16x16x32");
     const platform::CustomResource* version = platform::FindCustomResource(u"VERSION", u"1");
     ASSERT_NE(version, nullptr);
     const std::string text(version->data.begin(), version->data.end());

@@ -6,6 +6,7 @@
 #include "platform/text/CodePage.h"
 #include "shared/VibrateService.h"
 #include "tests/deskapp/DeskTesting.h"
+#include "tests/registration/RecordFixtures.h"
 
 namespace {
 
@@ -185,6 +186,69 @@ TEST_F(Discovery, AResultLargerThanTheBufferEndsItsLookup)
     Device(SECOND).AddRecord(0x10000, ServiceRecord("vibration", 3));
     EXPECT_EQ(Find(), TRUE) << "a record that does not fit ends the search of its device only";
     EXPECT_TRUE(AddressIs(SECOND, 3));
+}
+
+TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffer)
+{
+    Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 1));
+    ASSERT_EQ(Find(), TRUE);
+    const auto arguments = platform::testing::WinsockCallArguments();
+    EXPECT_EQ(arguments.lookupBeginFlags, (std::vector<DWORD>{LUP_CONTAINERS | LUP_FLUSHCACHE,
+                                                               LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR}));
+    EXPECT_EQ(arguments.lookupNextFlags, (std::vector<DWORD>{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR,
+                                                              LUP_RETURN_NAME | LUP_RETURN_ADDR}));
+    EXPECT_EQ(arguments.lookupNextBufferLengths, (std::vector<DWORD>{2048, 2048}));
+}
+
+// The search asks for L2CAP, which every service over RFCOMM runs on: a record that names
+// only RFCOMM is not among the answers.
+TEST_F(Discovery, ARecordWithoutL2capIsNotFound)
+{
+    Device(FIRST).AddRecord(0x10000, fixtures::Hex("35 1A 09 00 04 35 07 35 05 19 00 03 08 05 "
+                                                   "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E"));
+    EXPECT_EQ(Find(), FALSE);
+    EXPECT_EQ(failure_, NOT_FOUND);
+    EXPECT_TRUE(AddressUntouched());
+}
+
+// The size a device's inquiry result needs with a name of this many characters; the device is
+// gone again afterwards.
+DWORD InquiryResultSize(const std::string& air, std::size_t nameLength)
+{
+    RadioPeer device(air, FIRST, std::string(nameLength, 'n'));
+    WSAQUERYSETW restrictions{};
+    restrictions.dwSize = sizeof restrictions;
+    restrictions.dwNameSpace = NS_BTH;
+    HANDLE lookup = nullptr;
+    EXPECT_EQ(WSALookupServiceBeginW(&restrictions, LUP_CONTAINERS, &lookup), 0);
+    DWORD length = 0;
+    EXPECT_NE(WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_ADDR, &length, nullptr), 0);
+    WSALookupServiceEnd(lookup);
+    return length;
+}
+
+struct BufferEdgeCase {
+    const char* name;
+    DWORD resultSize;
+    bool fits;
+};
+
+// A name adds two bytes a character, so the nearest size past the buffer is 2,050.
+TEST_F(Discovery, AResultFitsUpToTheBuffersLastByte)
+{
+    const BufferEdgeCase cases[] = {{"exactly the buffer", 2048, true}, {"one character more", 2050, false}};
+    const DWORD oneCharacter = InquiryResultSize(air_.Path(), 1);
+    for (const BufferEdgeCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::size_t nameLength = 1 + (c.resultSize - oneCharacter) / 2;
+        ASSERT_EQ(InquiryResultSize(air_.Path(), nameLength), c.resultSize);
+        Device(FIRST, std::string(nameLength, 'n')).AddRecord(0x10000, ServiceRecord("vibration", 1));
+        EXPECT_EQ(Find(), c.fits ? TRUE : FALSE);
+        if (!c.fits) {
+            EXPECT_EQ(failure_, u"WSALookupServiceNext failed, error code WSAEFAULT");
+        }
+        devices_.clear();
+    }
 }
 
 struct CodeCase {

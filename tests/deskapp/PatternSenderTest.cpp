@@ -54,6 +54,9 @@ TEST_F(PatternSender, EachPatternTravelsWholeInOneSendWithoutItsZero)
     EXPECT_EQ(calls.connect, std::size(patterns));
     EXPECT_EQ(calls.closesocket, std::size(patterns));
     EXPECT_EQ(WinsockStartCount(), 1) << "the program's own start, and every send's start cleaned up";
+    EXPECT_EQ(platform::testing::WinsockCallArguments().startupVersions,
+              (std::vector<WORD>{MAKEWORD(1, 1), MAKEWORD(2, 2), MAKEWORD(2, 2), MAKEWORD(2, 2), MAKEWORD(2, 2)}))
+        << "the program's start, then each send's own";
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
@@ -92,30 +95,44 @@ TEST_F(PatternSender, AFailedSendShowsNothing)
     EXPECT_EQ(WinsockStartCount(), 1);
 }
 
-TEST_F(PatternSender, AWinsockThatDoesNotStartIsAlwaysShownAndNotCleanedUp)
-{
-    SetWorld([](auto& world) { world.startupError = WSASYSNOTREADY; });
-    Send("LLLPLSL", FALSE);
-    Send("LLLPLSL", TRUE);
-    EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{u"WSAStartup failed", u"WSAStartup failed"}));
-    const auto calls = WinsockCallCounts();
-    EXPECT_EQ(calls.cleanup, 0u);
-    EXPECT_EQ(calls.socket, 0u);
-    EXPECT_EQ(boxes_.Boxes()[0].caption, platform::ProgramName());
-}
+struct EarlyFailureCase {
+    const char* name;
+    void (*change)(platform::testing::WinsockWorld&);
+    std::u16string text;
+    std::size_t sockets;   // socket calls of the two sends
+    std::size_t cleanups;  // the sends' own clean-ups: none for a start that failed
+};
 
-TEST_F(PatternSender, ASocketThatCannotBeMadeIsAlwaysShownAndNotClosed)
+// A failure before the connect is shown with or without the error switch, and only what was
+// started or made is given back.
+TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsGivenBack)
 {
-    SetWorld([](auto& world) { world.socketError = WSAEMFILE; });
-    Send("LLLPLSL", FALSE);
-    Send("LLLPLSL", TRUE);
-    EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{u"socket failed", u"socket failed"}));
-    const auto calls = WinsockCallCounts();
-    EXPECT_EQ(calls.closesocket, 0u);
-    EXPECT_EQ(calls.connect, 0u);
-    EXPECT_EQ(calls.cleanup, 2u);
-    EXPECT_EQ(WinsockStartCount(), 1);
-    EXPECT_EQ(boxes_.Boxes()[1].owner, owner_);
+    const EarlyFailureCase cases[] = {
+        {"start", [](auto& world) { world.startupError = WSASYSNOTREADY; }, u"WSAStartup failed", 0, 0},
+        {"socket", [](auto& world) { world.socketError = WSAEMFILE; }, u"socket failed", 2, 2},
+    };
+    for (const EarlyFailureCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        platform::testing::ResetWinsock();
+        WSADATA data;
+        ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+        boxes_.Clear();
+        SetWorld(c.change);
+        Send("LLLPLSL", FALSE);
+        Send("LLLPLSL", TRUE);
+        EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{c.text, c.text}));
+        for (const auto& box : boxes_.Boxes()) {
+            EXPECT_EQ(box.caption, platform::ProgramName());
+        }
+        ASSERT_FALSE(boxes_.Boxes().empty());
+        EXPECT_EQ(boxes_.Boxes().back().owner, owner_) << "the dialog of the last send";
+        const auto calls = WinsockCallCounts();
+        EXPECT_EQ(calls.socket, c.sockets);
+        EXPECT_EQ(calls.connect, 0u);
+        EXPECT_EQ(calls.closesocket, 0u);
+        EXPECT_EQ(calls.cleanup, c.cleanups);
+        EXPECT_EQ(WinsockStartCount(), 1);
+    }
 }
 
 }  // namespace

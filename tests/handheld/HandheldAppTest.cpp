@@ -4,6 +4,7 @@
 #include "Quorrinhand/QuorrinhandApp.h"
 #include "platform/framework/Input.h"
 #include "platform/testing/FrameworkInput.h"
+#include "platform/testing/FrameworkShell.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
@@ -16,6 +17,7 @@ protected:
     {
         platform::testing::ResetWinsock();
         platform::testing::ResetRadioWorld();
+        platform::testing::ResetShellStarts();
     }
     void TearDown() override { platform::testing::ResetWinsock(); }
 
@@ -52,6 +54,11 @@ TEST_F(HandheldStart, TheDialogRunsAndTheProgramEndsWhenItCloses)
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 2u);
     EXPECT_EQ(platform::testing::WinsockStartCount(), 1);  // the framework's own start stays
+    ASSERT_NE(theApp.m_pszRegistryKey, nullptr);
+    EXPECT_EQ(std::u16string(theApp.m_pszRegistryKey), u"Vom lokalen Anwendungs-Assistenten generierte Anwendungen");
+    const auto starts = platform::testing::ShellStarts();
+    ASSERT_EQ(starts.size(), 1u);
+    EXPECT_EQ(starts[0].call, u"SHInitExtraControls");
 }
 
 }  // namespace

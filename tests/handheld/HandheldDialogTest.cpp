@@ -6,6 +6,7 @@
 #include "ObservedDialog.h"
 #include "Quorrinhand/resource.h"
 #include "platform/framework/Input.h"
+#include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelObject.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/FrameworkInput.h"
@@ -113,13 +114,16 @@ TEST_F(HandheldDialog, OkAndCloseStopTheServerBeforeTheEndButCancelAloneDoesNot)
 
 TEST_F(HandheldDialog, TestVibratorGivesOneSecondPulseWithTheServerStopped)
 {
+    platform::VirtualClock clock;
+    platform::SetClock(&clock);
     ObservedDialog dialog;
     Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_TEST_VIBRATOR), Input::CaptionOk()});
+    platform::SetClock(nullptr);
     const auto switches = platform::testing::VibratorSwitches();
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_TRUE(switches[0].on);
     EXPECT_FALSE(switches[1].on);
-    EXPECT_GE(switches[1].time - switches[0].time, std::chrono::milliseconds(1000));
+    EXPECT_EQ(switches[1].time - switches[0].time, std::chrono::milliseconds(1000));
 }
 
 }  // namespace

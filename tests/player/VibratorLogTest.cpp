@@ -96,4 +96,28 @@ TEST(VibratorLog, IsOpenedCloseOnExec)
     platform::testing::ResetVibrator();
 }
 
+TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
+{
+    const TemporaryFolder folder("quorrin-repeat");
+    const std::string log = folder.Path() + "/vibrator.log";
+    platform::testing::ResetVibrator();
+    ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
+    for (const int on : {1, 1, 0, 0}) {
+        NLED_SETTINGS_INFO settings = {};
+        settings.OffOnBlink = on;
+        EXPECT_TRUE(NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings));
+    }
+    ::unsetenv("QUORRIN_VIBRATOR_LOG");
+
+    std::ifstream in(log);
+    std::vector<std::string> states;
+    double at = 0;
+    std::string state;
+    while (in >> at >> state) {
+        states.push_back(state);
+    }
+    EXPECT_EQ(states, (std::vector<std::string>{"on", "on", "off", "off"}));
+    EXPECT_EQ(platform::testing::VibratorSwitches().size(), 4u);
+}
+
 }  // namespace

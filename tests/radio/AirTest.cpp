@@ -39,6 +39,7 @@ private:
 };
 
 struct AirCase {
+    const char* name;
     const char* radioDir;
     const char* runtimeDir;
     std::string air;
@@ -55,10 +56,11 @@ TEST_P(AirLocation, FollowsTheEnvironment)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, AirLocation,
-    testing::Values(AirCase{"/srv/air", "/run/user/7", "/srv/air"},
-                    AirCase{nullptr, "/run/user/7", "/run/user/7/quorrin-radio"},
-                    AirCase{"", "/run/user/7", "/run/user/7/quorrin-radio"},
-                    AirCase{nullptr, nullptr, "/tmp/quorrin-radio-" + std::to_string(::getuid())}));
+    testing::Values(AirCase{"RadioFolderGiven", "/srv/air", "/run/user/7", "/srv/air"},
+                    AirCase{"RuntimeFolder", nullptr, "/run/user/7", "/run/user/7/quorrin-radio"},
+                    AirCase{"EmptyRadioFolder", "", "/run/user/7", "/run/user/7/quorrin-radio"},
+                    AirCase{"NeitherFolder", nullptr, nullptr, "/tmp/quorrin-radio-" + std::to_string(::getuid())}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 class Air : public WinsockTest {
 protected:
@@ -117,7 +119,15 @@ INSTANTIATE_TEST_SUITE_P(
                        ::chmod(air.c_str(), 0703);
                    },
                    "writable by others"},
-        UnsafeCase{"File", [](const std::string& air) { std::ofstream(air) << "x"; }, "not a folder"}),
+        UnsafeCase{"File", [](const std::string& air) { std::ofstream(air) << "x"; }, "not a folder"},
+        // The tests run as root, who may give a folder away.
+        UnsafeCase{"ForeignOwner",
+                   [](const std::string& air) {
+                       fs::create_directory(air);
+                       ::chmod(air.c_str(), 0700);
+                       ASSERT_EQ(::chown(air.c_str(), ::getuid() + 1, ::getgid()), 0) << "needs root";
+                   },
+                   "belongs to another user"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 TEST_F(Air, AMissingAirIsCreatedForThisUserAlone)

@@ -15,6 +15,7 @@ TEST(DeviceAddress, FolderNameAndTextForms)
 }
 
 struct TextCase {
+    const char* name;
     std::u16string text;
     std::optional<std::uint64_t> address;
 };
@@ -27,13 +28,14 @@ TEST_P(AddressTextParsing, Reads)
 }
 
 INSTANTIATE_TEST_SUITE_P(Texts, AddressTextParsing,
-                         testing::Values(TextCase{u"(00:12:AB:34:CD:56)", 0x0012AB34CD56},
-                                         TextCase{u"00:12:ab:34:cd:56", 0x0012AB34CD56},
-                                         TextCase{u"(FF:FF:FF:FF:FF:FF)", 0xFFFFFFFFFFFF},
-                                         TextCase{u"(00:12:AB:34:CD)", std::nullopt},
-                                         TextCase{u"(00-12-AB-34-CD-56)", std::nullopt},
-                                         TextCase{u"(00:12:AB:34:CD:5G)", std::nullopt},
-                                         TextCase{u"", std::nullopt}));
+                         testing::Values(TextCase{"Bracketed", u"(00:12:AB:34:CD:56)", 0x0012AB34CD56},
+                                         TextCase{"BareLowerCase", u"00:12:ab:34:cd:56", 0x0012AB34CD56},
+                                         TextCase{"Highest", u"(FF:FF:FF:FF:FF:FF)", 0xFFFFFFFFFFFF},
+                                         TextCase{"FiveBytes", u"(00:12:AB:34:CD)", std::nullopt},
+                                         TextCase{"Dashes", u"(00-12-AB-34-CD-56)", std::nullopt},
+                                         TextCase{"NotHex", u"(00:12:AB:34:CD:5G)", std::nullopt},
+                                         TextCase{"Empty", u"", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(DeviceAddress, FolderNamesAreStrict)
 {

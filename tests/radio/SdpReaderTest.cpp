@@ -2,6 +2,9 @@
 
 #include <gtest/gtest.h>
 
+#include <cctype>
+#include <string>
+
 #include "platform/winsock/WinsockBluetooth.h"
 #include "shared/VibrateService.h"
 #include "tests/radio/SdpFixtures.h"
@@ -45,6 +48,21 @@ TEST(SdpReader, RecordWithoutChannelHasNameButNoChannel)
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->serviceName, "printer");
     EXPECT_FALSE(summary->rfcommChannel);
+}
+
+// Only the number that follows the RFCOMM UUID in its descriptor is the channel.
+TEST(SdpReader, TheChannelIsTheOneTiedToRfcomm)
+{
+    const Bytes l2capWithNumber = {0x35, 0x0C, 0x09, 0x00, 0x04, 0x35, 0x07, 0x35, 0x05, 0x19, 0x01, 0x00, 0x08, 0x05};
+    const auto alone = Read(l2capWithNumber);
+    ASSERT_TRUE(alone);
+    EXPECT_FALSE(alone->rfcommChannel);
+
+    const Bytes l2capThenRfcomm = {0x35, 0x13, 0x09, 0x00, 0x04, 0x35, 0x0E, 0x35, 0x05, 0x19, 0x01,
+                                   0x00, 0x08, 0x05, 0x35, 0x05, 0x19, 0x00, 0x03, 0x08, 0x07};
+    const auto both = Read(l2capThenRfcomm);
+    ASSERT_TRUE(both);
+    EXPECT_EQ(both->rfcommChannel, 7);
 }
 
 TEST(SdpReader, SixteenThirtyTwoAndHundredTwentyEightBitUuidsAreTheSame)
@@ -104,7 +122,21 @@ INSTANTIATE_TEST_SUITE_P(
         Malformed{"nil with a size", {0x35, 0x05, 0x09, 0x00, 0x01, 0x01, 0x00}},
         Malformed{"UUID of 8 bytes", {0x35, 0x0C, 0x09, 0x00, 0x01, 0x1B, 0, 0, 0, 0, 0, 0, 0, 0}},
         Malformed{"text with a fixed size", {0x35, 0x05, 0x09, 0x01, 0x00, 0x20, 'x'}},
-        Malformed{"inner element past its sequence", {0x35, 0x06, 0x09, 0x00, 0x04, 0x35, 0x02, 0x19, 0x01, 0x00}}));
+        Malformed{"inner element past its sequence", {0x35, 0x06, 0x09, 0x00, 0x04, 0x35, 0x02, 0x19, 0x01, 0x00}}),
+    [](const auto& info) {
+        // "32-bit length cut short" -> "32BitLengthCutShort"
+        std::string name;
+        bool wordStart = true;
+        for (const char ch : std::string(info.param.what)) {
+            if (std::isalnum(static_cast<unsigned char>(ch)) == 0) {
+                wordStart = true;
+                continue;
+            }
+            name += wordStart ? static_cast<char>(std::toupper(static_cast<unsigned char>(ch))) : ch;
+            wordStart = false;
+        }
+        return name;
+    });
 
 TEST(SdpReader, NestingDeeperThanTheLimitIsRefused)
 {

@@ -67,7 +67,8 @@ TEST_P(WholeRecord, StreamIsThe55BytesForTheChannelsLow8Bits)
     Free(build);
 }
 
-INSTANTIATE_TEST_SUITE_P(Channels, WholeRecord, ::testing::Values(1u, 5u, 30u, 0x105u));
+INSTANTIATE_TEST_SUITE_P(Channels, WholeRecord, ::testing::Values(1u, 5u, 30u, 0x105u),
+                         [](const auto& info) { return "Channel" + std::to_string(info.param); });
 
 TEST_F(ServiceRecordTest, LeavesAnEarlierStartOfComInForce)
 {

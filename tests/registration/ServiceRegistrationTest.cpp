@@ -153,6 +153,32 @@ TEST_F(ServiceRegistrationTest, BlockHoldsTheStreamBehindItsFields)
     registration_.Unregister();
 }
 
+// Registration and deletion hand the stack the same query set: the block and nothing else.
+TEST_F(ServiceRegistrationTest, QuerySetCarriesTheBlockAlone)
+{
+    ASSERT_TRUE(registration_.Register(socket_));
+    registration_.Unregister();
+    const auto querySets = WinsockCallArguments().setServiceQuerySets;
+    ASSERT_EQ(querySets.size(), 2u);
+    for (const WSAQUERYSETW& querySet : querySets) {
+        EXPECT_EQ(querySet.dwSize, sizeof(WSAQUERYSETW));
+        EXPECT_EQ(querySet.lpszServiceInstanceName, nullptr);
+        EXPECT_EQ(querySet.lpServiceClassId, nullptr);
+        EXPECT_EQ(querySet.lpVersion, nullptr);
+        EXPECT_EQ(querySet.lpszComment, nullptr);
+        EXPECT_EQ(querySet.dwNameSpace, static_cast<DWORD>(NS_BTH));
+        EXPECT_EQ(querySet.lpNSProviderId, nullptr);
+        EXPECT_EQ(querySet.lpszContext, nullptr);
+        EXPECT_EQ(querySet.dwNumberOfProtocols, 0u);
+        EXPECT_EQ(querySet.lpafpProtocols, nullptr);
+        EXPECT_EQ(querySet.lpszQueryString, nullptr);
+        EXPECT_EQ(querySet.dwNumberOfCsAddrs, 0u);
+        EXPECT_EQ(querySet.lpcsaBuffer, nullptr);
+        EXPECT_EQ(querySet.dwOutputFlags, 0u);
+        EXPECT_EQ(querySet.lpBlob, &registration_.m_blob);
+    }
+}
+
 TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)
 {
     registration_.Unregister();
@@ -206,6 +232,7 @@ TEST_F(ServiceRegistrationTest, IncompleteRecordIsRegisteredAllTheSame)
 }
 
 struct RefusalCase {
+    const char* name;
     int error;
     std::u16string message;
 };
@@ -234,8 +261,9 @@ TEST_P(StackRefuses, TheRegistrationWithItsCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, StackRefuses,
-    ::testing::Values(RefusalCase{WSAEINVAL, u"Registering of Bluetooth service failed, error code WSAEINVAL"},
-                      RefusalCase{WSAEFAULT, u"Registering of Bluetooth service failed, error code 10014"}));
+    ::testing::Values(RefusalCase{"WSAEINVAL", WSAEINVAL, u"Registering of Bluetooth service failed, error code WSAEINVAL"},
+                      RefusalCase{"WSAEFAULT", WSAEFAULT, u"Registering of Bluetooth service failed, error code 10014"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatWsaError, NamesOnlyWsaeinval)
 {

@@ -227,7 +227,7 @@ TEST_F(ServiceSearch, AResultLargerThanTheBufferFailsAndWaitsForABiggerOne)
     EXPECT_EQ(WSAGetLastError(), WSAEFAULT);
     const DWORD needed = length;
     EXPECT_GT(needed, sizeof(WSAQUERYSETW));
-    length = sizeof buffer;
+    length = needed;
     ASSERT_EQ(WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_ADDR, &length, result), 0);
     EXPECT_EQ(std::u16string(result->lpszServiceInstanceName), u"printer") << "the first result was not lost";
     EXPECT_EQ(result->dwSize, sizeof(WSAQUERYSETW));

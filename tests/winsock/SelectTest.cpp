@@ -1,5 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+#include <future>
+#include <memory>
+#include <optional>
+#include <thread>
+
 #include "platform/kernel/Clock.h"
 #include "platform/testing/RadioPeer.h"
 #include "tests/support/WinsockTesting.h"
@@ -93,6 +99,37 @@ TEST_F(Select, AWaitEndsWhenAConnectionComes)
     const timeval wait = {30, 0};
     EXPECT_EQ(PollListening(&wait), 1);
 }
+
+struct WaitCase {
+    const char* name;
+    std::optional<timeval> timeout;  // none: wait for ever
+};
+
+class SelectWaiting : public Select, public testing::WithParamInterface<WaitCase> {};
+
+// The connection comes while select waits. The wait runs on a thread of its own, so that a
+// select that is never woken fails the test instead of hanging it.
+TEST_P(SelectWaiting, EndsWhenAConnectionComesDuringTheWait)
+{
+    auto result = std::make_shared<std::promise<int>>();
+    std::future<int> ready = result->get_future();
+    std::thread waiter([this, result] {
+        const auto& timeout = GetParam().timeout;
+        result->set_value(PollListening(timeout ? &*timeout : nullptr));
+    });
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_TRUE(platform::testing::SendToChannel(air_.Path(), OWN_ADDRESS, ChannelOf(listening_), "S"));
+    if (ready.wait_for(std::chrono::seconds(20)) != std::future_status::ready) {
+        waiter.detach();
+        FAIL() << "select was not woken by the connection";
+    }
+    waiter.join();
+    EXPECT_EQ(ready.get(), 1);
+}
+
+INSTANTIATE_TEST_SUITE_P(Timeouts, SelectWaiting,
+                         testing::Values(WaitCase{"WithinATimeOut", timeval{30, 0}}, WaitCase{"ForEver", std::nullopt}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Select, Refusals)
 {

@@ -21,6 +21,7 @@ constexpr BTH_ADDR PEER_ADDRESS = 0x00C3C3C3C3C3;
 class Sockets : public WinsockTest {};
 
 struct SocketCase {
+    const char* name;
     int family;
     int type;
     int protocol;
@@ -37,9 +38,10 @@ TEST_P(SocketRefusal, NamesWhatIsNotOffered)
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, SocketRefusal,
-                         testing::Values(SocketCase{AF_INET, SOCK_STREAM, BTHPROTO_RFCOMM, WSAEAFNOSUPPORT},
-                                         SocketCase{AF_BTH, SOCK_DGRAM, BTHPROTO_RFCOMM, WSAESOCKTNOSUPPORT},
-                                         SocketCase{AF_BTH, SOCK_STREAM, 0, WSAEPROTONOSUPPORT}));
+                         testing::Values(SocketCase{"InternetFamily", AF_INET, SOCK_STREAM, BTHPROTO_RFCOMM, WSAEAFNOSUPPORT},
+                                         SocketCase{"Datagrams", AF_BTH, SOCK_DGRAM, BTHPROTO_RFCOMM, WSAESOCKTNOSUPPORT},
+                                         SocketCase{"NoProtocol", AF_BTH, SOCK_STREAM, 0, WSAEPROTONOSUPPORT}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sockets, BindsInTheHandheldLayoutAndReadsBackEitherLayout)
 {

@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <cerrno>
+#include <cstring>
+#include <string>
 
 #include "platform/winsock/Winsock.h"
 
@@ -31,7 +33,11 @@ INSTANTIATE_TEST_SUITE_P(
                     Mapping{EHOSTDOWN, WSAEHOSTDOWN}, Mapping{EHOSTUNREACH, WSAEHOSTUNREACH},
                     Mapping{ENOMEM, WSA_NOT_ENOUGH_MEMORY}, Mapping{ENOENT, 10108},
                     Mapping{EINTR, WSAEINTR}, Mapping{ENOBUFS, WSAENOBUFS}, Mapping{ENAMETOOLONG, WSAENAMETOOLONG},
-                    Mapping{EDOM, WSASYSCALLFAILURE}, Mapping{0, WSASYSCALLFAILURE}));
+                    Mapping{EDOM, WSASYSCALLFAILURE}, Mapping{0, WSASYSCALLFAILURE}),
+    [](const auto& info) {
+        const char* name = info.param.errnoValue != 0 ? strerrorname_np(info.param.errnoValue) : nullptr;
+        return name != nullptr ? std::string(name) : "Errno" + std::to_string(info.param.errnoValue);
+    });
 
 TEST(WinsockErrors, CodesHaveThePlatformsNumbers)
 {

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <string>
 #include <thread>
 
 #include "platform/testing/WinsockWorld.h"
@@ -50,7 +51,11 @@ INSTANTIATE_TEST_SUITE_P(
                     VersionCase{0x0202, MAKEWORD(1, 0), WSAVERNOTSUPPORTED, 0},
                     VersionCase{0x0202, MAKEWORD(0, 9), WSAVERNOTSUPPORTED, 0},
                     VersionCase{MAKEWORD(1, 0), MAKEWORD(1, 1), 0, MAKEWORD(1, 0)},
-                    VersionCase{MAKEWORD(2, 0), MAKEWORD(2, 2), 0, MAKEWORD(2, 0)}));
+                    VersionCase{MAKEWORD(2, 0), MAKEWORD(2, 2), 0, MAKEWORD(2, 0)}),
+    [](const auto& info) {
+        const auto version = [](WORD word) { return std::to_string(LOBYTE(word)) + "_" + std::to_string(HIBYTE(word)); };
+        return "Offered" + version(info.param.offered) + "Requested" + version(info.param.requested);
+    });
 
 TEST_F(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 {
