@@ -21,6 +21,12 @@ bool KernelObject::IsSignalled()
     return TakeSignalLocked();
 }
 
+bool KernelObject::PeekSignalled()
+{
+    std::lock_guard lock(mutex_);
+    return signalled_;
+}
+
 bool KernelObject::WaitSignalled(Duration timeout)
 {
     std::unique_lock lock(mutex_);

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
+
 #include "platform/kernel/Clock.h"
 #include "platform/testing/RadioPeer.h"
 #include "tests/winsock/WinsockTesting.h"
@@ -85,6 +87,14 @@ TEST_F(Select, ATimeOutPassesOnTheVirtualClock)
     const timeval now = {0, 0};
     EXPECT_EQ(PollListening(&now), 0);
     EXPECT_EQ(clock.Now(), platform::Milliseconds(1500)) << "a zero time-out does not wait";
+}
+
+TEST_F(Select, ATimeOutOnTheRealClockLastsItsTime)
+{
+    const timeval wait = {0, 40000};
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(PollListening(&wait), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(40));
 }
 
 TEST_F(Select, AWaitEndsWhenAConnectionComes)
