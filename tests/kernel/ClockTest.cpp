@@ -127,6 +127,11 @@ struct WaitCase {
     platform::Duration endedAt;
 };
 
+void PrintTo(const WaitCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const WaitCase kWaitCases[] = {
     {"SignalBeforeTheDeadlineEndsTheWaitThen", Other::SleepsThenSetsTheEvent, 100, FALSE, 300, WAIT_OBJECT_0, 100ms},
     {"DeadlineBeforeTheSignalTimesOutThen", Other::SleepsThenSetsTheEvent, 300, FALSE, 100, WAIT_TIMEOUT, 100ms},
@@ -229,6 +234,7 @@ TEST_F(VirtualTime, ATestThreadThatTheClockKnowsHoldsTimeWhileItRuns)
     EXPECT_EQ(WaitForSingleObject(sleeper, 1000), WAIT_OBJECT_0);
     EXPECT_EQ(clock.Now(), 100ms);
     clock.RemoveCallingThread();
+    ASSERT_EQ(WaitForSingleObject(sleeper, INFINITE), WAIT_OBJECT_0);
     CloseHandle(sleeper);
 }
 
@@ -242,6 +248,11 @@ DWORD RunningThreadProc(LPVOID parameter)
 {
     WaitForSingleObject(static_cast<HANDLE>(parameter), INFINITE);
     return 0;
+}
+
+void PrintTo(const RealWait& wait, std::ostream* out)
+{
+    *out << wait.name;
 }
 
 const RealWait kRealWaits[] = {

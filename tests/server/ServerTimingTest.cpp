@@ -102,6 +102,11 @@ struct AcceptCase {
     std::vector<long long> switchedOnAtMs;
 };
 
+void PrintTo(const AcceptCase& c, std::ostream* out)
+{
+    *out << c.name;
+}
+
 const AcceptCase kAcceptCases[] = {
     {"AConnectionIsTakenAtTheNextPoll", {{1, 0, "S"}}, {50}},
     {"AConnectionJustAfterAPollWaitsForTheNext", {{51, 0, "S"}}, {100}},
