@@ -29,8 +29,9 @@ public:
     // argument, that takes it.
     virtual bool WaitFor(Milliseconds duration, const std::function<bool()>& isSignalled,
                          const std::function<bool(Duration)>& wakeUp) = 0;
-    // Runs block, a call that may block outside the clock (a socket call, a wait without
-    // time-out); isReady tells, as isSignalled above, whether it would return at once.
+    // Runs block, which waits outside the clock (for a socket, for a signal without time-out)
+    // and takes nothing: what it waited for is taken once the clock counts the thread as running
+    // again. isReady tells, as isSignalled above, whether block would return at once.
     virtual void WaitOutside(const std::function<bool()>&, const std::function<void()>& block) { block(); }
     // Called after an object that timed waits may wait for was signalled.
     virtual void Signalled() {}

@@ -182,8 +182,12 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
         return object->IsSignalled() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     }
     if (milliseconds == INFINITE) {
-        platform::CurrentClock().WaitOutside([&] { return object->PeekSignalled(); },
-                                             [&] { object->WaitSignalledForever(); });
+        // The signal is taken only once the clock counts the thread as running again: a signal
+        // gone while the clock still saw the thread waiting would let time move on.
+        do {
+            platform::CurrentClock().WaitOutside([&] { return object->PeekSignalled(); },
+                                                 [&] { object->WaitUntilSignalled(); });
+        } while (!object->IsSignalled());
         return WAIT_OBJECT_0;
     }
     const bool signalled = platform::CurrentClock().WaitFor(

@@ -34,11 +34,10 @@ bool KernelObject::WaitSignalled(Duration timeout)
     return TakeSignalLocked();
 }
 
-void KernelObject::WaitSignalledForever()
+void KernelObject::WaitUntilSignalled()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return signalled_; });
-    TakeSignalLocked();
 }
 
 void KernelObject::Signal()

@@ -19,7 +19,8 @@ public:
     bool PeekSignalled();
     // Real-time wait for the signal, at most timeout; a waiter of an auto-reset object takes it.
     bool WaitSignalled(Duration timeout);
-    void WaitSignalledForever();
+    // Waits for the signal without taking it.
+    void WaitUntilSignalled();
     void Signal();
     void Reset();
 

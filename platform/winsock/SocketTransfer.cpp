@@ -34,18 +34,21 @@ platform::radio::RfcommStream* ConnectedStream(const std::shared_ptr<SocketEntry
     return entry->stream.get();
 }
 
-// A call on fd that may block: meanwhile the thread waits outside the clock, ready once fd is.
+// A call on fd that may block. The thread waits outside the clock until fd is ready, and makes
+// the call, which then takes what is there, only once the clock counts it as running again.
 template <typename Call>
 int BlockingCall(int fd, bool writing, Call call)
 {
-    int result = 0;
-    platform::CurrentClock().WaitOutside(
-        [fd, writing] {
-            std::vector<platform::radio::PollRequest> request{{fd, !writing, writing}};
-            return platform::radio::PollReadiness(request, 0) != 0 || request[0].readable || request[0].writable;
-        },
-        [&] { result = call(); });
-    return result;
+    const std::vector<platform::radio::PollRequest> wanted{{fd, !writing, writing}};
+    const auto isReady = [&wanted] {
+        auto request = wanted;
+        return platform::radio::PollReadiness(request, 0) != 0 || request[0].readable || request[0].writable;
+    };
+    platform::CurrentClock().WaitOutside(isReady, [&wanted] {
+        auto request = wanted;
+        platform::radio::PollReadiness(request, -1);
+    });
+    return call();
 }
 
 // The peer's address is not known on the air; the caller gets an address of the family only.

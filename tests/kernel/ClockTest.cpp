@@ -149,11 +149,13 @@ TEST_P(TimedWaits, EndAtTheSignalOrTheDeadlineWhicheverIsFirst)
     const auto& [mode, c] = GetParam();
     platform::VirtualClock clock(mode);
     platform::SetClock(&clock);
+    clock.AddCallingThread();  // time stands until both threads are there
     World world{CreateEventW(nullptr, TRUE, c.initiallySet, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr),
                 c.delay, c.other};
     HANDLE other = CreateThread(nullptr, 0, ActAsOther, &world, 0, nullptr);
     TimedWait wait{c.other == Other::SleepsThenEnds ? other : world.event, c.timeout};
     HANDLE waiter = CreateThread(nullptr, 0, WaitAndNote, &wait, 0, nullptr);
+    clock.RemoveCallingThread();
     if (mode == Mode::Manual) {
         clock.Advance(10000ms);
         EXPECT_EQ(WaitForSingleObject(waiter, 0), WAIT_OBJECT_0) << "Advance settles the threads it wakes";

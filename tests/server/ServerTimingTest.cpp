@@ -128,7 +128,7 @@ TEST_P(AcceptTimings, EachPatternStartsWhenItsConnectionIsTaken)
         ASSERT_TRUE(SendOn(step.connection, step.bytes)) << "at " << step.atMs << " ms";
     }
     SleepUntil(3000);
-    EXPECT_EQ(SwitchOnTimes(), GetParam().switchedOnAtMs);
+    EXPECT_EQ(SwitchOnTimes(), GetParam().switchedOnAtMs) << ::testing::PrintToString(clock_.Sleeps());
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
