@@ -5,9 +5,11 @@
 #include <chrono>
 #include <condition_variable>
 #include <cstddef>
+#include <cstdint>
 #include <functional>
 #include <map>
 #include <mutex>
+#include <optional>
 #include <vector>
 
 namespace platform {
@@ -21,12 +23,23 @@ public:
     // Time since the clock started (the real clock starts with the process).
     virtual Duration Now() = 0;
     virtual void SleepFor(Milliseconds duration) = 0;
-    // Waits until isSignalled() holds or the duration has passed on this clock; the result
-    // tells whether it holds. wakeUp is a real-time wait for the signal, bounded by its argument.
+    // Waits until the signal comes or the duration has passed on this clock; the result tells
+    // whether the signal came. isSignalled tells whether it is there without taking it, and may
+    // be asked from any thread; wakeUp is a real-time wait for the signal, bounded by its
+    // argument, that takes it.
     virtual bool WaitFor(Milliseconds duration, const std::function<bool()>& isSignalled,
                          const std::function<bool(Duration)>& wakeUp) = 0;
-    // Called by every platform thread as it ends.
-    virtual void OnThreadExit() {}
+    // Runs block, which waits outside the clock (for a socket, for a signal without time-out)
+    // and takes nothing: what it waited for is taken once the clock counts the thread as running
+    // again. isReady tells, as isSignalled above, whether block would return at once.
+    virtual void WaitOutside(const std::function<bool()>&, const std::function<void()>& block) { block(); }
+    // Called after an object that timed waits may wait for was signalled.
+    virtual void Signalled() {}
+    // Platform threads: the creator adds the thread before it runs, the thread enters with the
+    // id that AddThread gave, and at its end signalEnd signals its handle.
+    virtual int AddThread() { return 0; }
+    virtual void EnterThread(int) {}
+    virtual void EndThread(int, const std::function<void()>& signalEnd) { signalEnd(); }
 };
 
 class RealClock final : public Clock {
@@ -37,10 +50,13 @@ public:
                  const std::function<bool(Duration)>& wakeUp) override;
 };
 
-// Virtual time. In AutoAdvance mode a sleep or a timed wait that is not satisfied moves time on
-// at once, so a single thread's timing runs in microseconds. In Manual mode sleepers block until
-// Advance moves time past their deadline; Advance steps from deadline to deadline and lets the
-// woken threads go back to sleep or end before it takes the next step.
+// Virtual time. The clock knows the platform threads, from their creation to their end, and any
+// thread while it sleeps or waits on the clock; a test's own thread only after
+// AddCallingThread. A known thread is busy unless it sleeps, waits, or blocks outside the clock
+// on something that is not ready. A sleep ends when time reaches its deadline, a timed wait when
+// its signal comes or time reaches its deadline, whichever is first. Time moves from deadline
+// to deadline, and only while no known thread is busy: in AutoAdvance mode whenever that is so,
+// in Manual mode as far as Advance takes it.
 class VirtualClock final : public Clock {
 public:
     enum class Mode { AutoAdvance, Manual };
@@ -50,22 +66,49 @@ public:
     void SleepFor(Milliseconds duration) override;
     bool WaitFor(Milliseconds duration, const std::function<bool()>& isSignalled,
                  const std::function<bool(Duration)>& wakeUp) override;
-    void OnThreadExit() override;
+    void WaitOutside(const std::function<bool()>& isReady, const std::function<void()>& block) override;
+    void Signalled() override;
+    int AddThread() override;
+    void EnterThread(int id) override;
+    void EndThread(int id, const std::function<void()>& signalEnd) override;
 
+    // Manual mode: moves time on by duration, waking every sleep and wait that it passes, each
+    // step only once the known threads have settled (at most a few seconds of real time each).
     void Advance(Milliseconds duration);
-    // Blocks (in real time, at most a few seconds) until count threads sleep; false if they never did.
+    // The calling thread counts as busy whenever it does not sleep or wait on the clock, until
+    // RemoveCallingThread: time stands while the test sets up what happens next.
+    void AddCallingThread();
+    void RemoveCallingThread();
+    // Blocks (in real time, at most a few seconds) until count threads sleep or wait on the
+    // clock; false if they never did.
     bool WaitForSleepers(std::size_t count);
     std::vector<Milliseconds> Sleeps();
 
 private:
-    void WaitUntilSettled(std::unique_lock<std::mutex>& lock, std::size_t sleepersBefore, std::size_t exitsBefore);
+    enum class State { Busy, Waiting, Outside };
+    struct Thread {
+        State state = State::Busy;
+        std::optional<Duration> deadline;
+        const std::function<bool()>* isReady = nullptr;
+    };
+    using Lock = std::unique_lock<std::mutex>;
+
+    int OwnEntry();
+    void LeaveEntry(int id, bool known);
+    bool IsKnown() const;
+    bool AllSettled();
+    void ReleaseDue();
+    void MoveOnWhileSettled();
+    std::size_t WaitingCount() const;
 
     const Mode mode_;
+    const std::uint64_t serial_;
     std::mutex mutex_;
     std::condition_variable changed_;
     Duration now_{0};
-    std::multimap<Duration, int> sleepers_;
-    std::size_t exits_ = 0;
+    Duration limit_;
+    std::map<int, Thread> threads_;
+    int nextId_ = 1;
     std::vector<Milliseconds> sleeps_;
 };
 

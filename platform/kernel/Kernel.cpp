@@ -105,15 +105,19 @@ HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID paramet
     }
     static std::atomic<DWORD> nextThreadId{1};
     auto thread = std::make_shared<platform::ThreadObject>();
+    // Known to the clock before it runs, so that time cannot move on before it has started.
+    platform::Clock& clock = platform::CurrentClock();
+    const int clockId = clock.AddThread();
     try {
         ++runningThreads;
-        std::thread([thread, start, parameter] {
+        std::thread([thread, start, parameter, &clock, clockId] {
+            clock.EnterThread(clockId);
             const DWORD exitCode = start(parameter);
-            platform::CurrentClock().OnThreadExit();
-            thread->Finish(exitCode);
+            clock.EndThread(clockId, [&] { thread->Finish(exitCode); });
             --runningThreads;
         }).detach();
     } catch (const std::system_error&) {
+        clock.EndThread(clockId, [] {});
         --runningThreads;
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
@@ -154,6 +158,7 @@ BOOL SetEvent(HANDLE handle)
         return FALSE;
     }
     event->Signal();
+    platform::CurrentClock().Signalled();
     return TRUE;
 }
 
@@ -177,11 +182,16 @@ DWORD WaitForSingleObject(HANDLE handle, DWORD milliseconds)
         return object->IsSignalled() ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
     }
     if (milliseconds == INFINITE) {
-        object->WaitSignalledForever();
+        // The signal is taken only once the clock counts the thread as running again: a signal
+        // gone while the clock still saw the thread waiting would let time move on.
+        do {
+            platform::CurrentClock().WaitOutside([&] { return object->PeekSignalled(); },
+                                                 [&] { object->WaitUntilSignalled(); });
+        } while (!object->IsSignalled());
         return WAIT_OBJECT_0;
     }
     const bool signalled = platform::CurrentClock().WaitFor(
-        platform::Milliseconds(milliseconds), [&] { return object->IsSignalled(); },
+        platform::Milliseconds(milliseconds), [&] { return object->PeekSignalled(); },
         [&](platform::Duration timeout) { return object->WaitSignalled(timeout); });
     return signalled ? WAIT_OBJECT_0 : WAIT_TIMEOUT;
 }

@@ -21,6 +21,12 @@ bool KernelObject::IsSignalled()
     return TakeSignalLocked();
 }
 
+bool KernelObject::PeekSignalled()
+{
+    std::lock_guard lock(mutex_);
+    return signalled_;
+}
+
 bool KernelObject::WaitSignalled(Duration timeout)
 {
     std::unique_lock lock(mutex_);
@@ -28,11 +34,10 @@ bool KernelObject::WaitSignalled(Duration timeout)
     return TakeSignalLocked();
 }
 
-void KernelObject::WaitSignalledForever()
+void KernelObject::WaitUntilSignalled()
 {
     std::unique_lock lock(mutex_);
     changed_.wait(lock, [&] { return signalled_; });
-    TakeSignalLocked();
 }
 
 void KernelObject::Signal()

@@ -15,9 +15,12 @@ public:
     virtual ~KernelObject() = default;
 
     bool IsSignalled();
+    // Whether a wait would end now, without taking the signal.
+    bool PeekSignalled();
     // Real-time wait for the signal, at most timeout; a waiter of an auto-reset object takes it.
     bool WaitSignalled(Duration timeout);
-    void WaitSignalledForever();
+    // Waits for the signal without taking it.
+    void WaitUntilSignalled();
     void Signal();
     void Reset();
 

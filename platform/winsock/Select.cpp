@@ -90,24 +90,32 @@ int CountReady(const std::vector<platform::radio::PollRequest>& requests)
                                           [](const auto& request) { return request.readable || request.writable; }));
 }
 
-// Polls until something is ready or the time-out has passed on the clock seam.
+// Whether a poll would find something ready now; looks at a copy, so that any thread may ask.
+bool AnyReady(std::vector<platform::radio::PollRequest> requests)
+{
+    return platform::radio::PollReadiness(requests, 0) != 0 || CountReady(requests) > 0;
+}
+
+// Polls until something is ready or the time-out (-1: none) has passed on the clock seam.
 int Wait(std::vector<platform::radio::PollRequest>& requests, long long timeoutMs)
 {
-    if (timeoutMs <= 0) {
-        return platform::radio::PollReadiness(requests, static_cast<int>(timeoutMs));
-    }
     int error = 0;
-    platform::CurrentClock().WaitFor(
-        platform::Milliseconds(timeoutMs),
-        [&] {
-            error = platform::radio::PollReadiness(requests, 0);
-            return error != 0 || CountReady(requests) > 0;
-        },
-        [&](platform::Duration wait) {
+    const auto poll = [&](int ms) {
+        error = platform::radio::PollReadiness(requests, ms);
+        return error != 0 || CountReady(requests) > 0;
+    };
+    const auto probe = requests;
+    const auto isReady = [&probe] { return AnyReady(probe); };
+    if (timeoutMs == 0) {
+        poll(0);
+    } else if (timeoutMs < 0) {
+        platform::CurrentClock().WaitOutside(isReady, [&] { poll(-1); });
+    } else {
+        platform::CurrentClock().WaitFor(platform::Milliseconds(timeoutMs), isReady, [&](platform::Duration wait) {
             const auto ms = std::chrono::ceil<platform::Milliseconds>(wait).count();
-            error = platform::radio::PollReadiness(requests, static_cast<int>(std::min<long long>(ms, INT_MAX)));
-            return error != 0 || CountReady(requests) > 0;
+            return poll(static_cast<int>(std::min<long long>(ms, INT_MAX)));
         });
+    }
     return error;
 }
 

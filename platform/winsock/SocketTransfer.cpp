@@ -1,4 +1,7 @@
 // accept, connect, send and recv.
+#include <vector>
+
+#include "platform/kernel/Clock.h"
 #include "platform/radio/Radio.h"
 #include "platform/winsock/BluetoothAddress.h"
 #include "platform/winsock/SocketTable.h"
@@ -29,6 +32,23 @@ platform::radio::RfcommStream* ConnectedStream(const std::shared_ptr<SocketEntry
         return nullptr;
     }
     return entry->stream.get();
+}
+
+// A call on fd that may block. The thread waits outside the clock until fd is ready, and makes
+// the call, which then takes what is there, only once the clock counts it as running again.
+template <typename Call>
+int BlockingCall(int fd, bool writing, Call call)
+{
+    const std::vector<platform::radio::PollRequest> wanted{{fd, !writing, writing}};
+    const auto isReady = [&wanted] {
+        auto request = wanted;
+        return platform::radio::PollReadiness(request, 0) != 0 || request[0].readable || request[0].writable;
+    };
+    platform::CurrentClock().WaitOutside(isReady, [&wanted] {
+        auto request = wanted;
+        platform::radio::PollReadiness(request, -1);
+    });
+    return call();
 }
 
 // The peer's address is not known on the air; the caller gets an address of the family only.
@@ -67,7 +87,8 @@ SOCKET accept(SOCKET s, sockaddr* address, int* addressLength)
         return fail(WSAEFAULT);
     }
     auto accepted = std::make_shared<SocketEntry>();
-    if (const int error = listener->Accept(accepted->stream); error != 0) {
+    const int error = BlockingCall(listener->Fd(), false, [&] { return listener->Accept(accepted->stream); });
+    if (error != 0) {
         return fail(entry->closed ? WSAEINTR : platform::winsock::WsaErrorFromErrno(error));
     }
     accepted->state = SocketEntry::State::Connected;
@@ -173,7 +194,7 @@ int send(SOCKET s, const char* buffer, int length, int flags)
 {
     return Transfer(s, buffer, length, flags, &Calls::send, &World::sendError,
                     [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& sent) {
-                        return stream.Send(buffer, count, sent);
+                        return BlockingCall(stream.Fd(), true, [&] { return stream.Send(buffer, count, sent); });
                     });
 }
 
@@ -181,6 +202,7 @@ int recv(SOCKET s, char* buffer, int length, int flags)
 {
     return Transfer(s, buffer, length, flags, &Calls::recv, &World::recvError,
                     [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& received) {
-                        return stream.Receive(buffer, count, received);
+                        return BlockingCall(stream.Fd(), false,
+                                            [&] { return stream.Receive(buffer, count, received); });
                     });
 }

@@ -74,7 +74,9 @@ std::string ServerOnVirtualTime::ChannelPath() const
 void ServerOnVirtualTime::StopAndDestroyServer()
 {
     if (server_) {
+        const auto stopping = clock_.Now();
         server_->Stop();
+        EXPECT_LT(clock_.Now() - stopping, platform::Milliseconds(STOP_WAIT_MS)) << "the accept thread ends within the wait";
         server_.reset();
     }
 }

@@ -4,9 +4,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
-int ConnectUnixSocket(const std::string& path)
+namespace {
+
+int Connect(const std::string& path, int type)
 {
-    const int fd = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    const int fd = ::socket(AF_UNIX, type, 0);
     sockaddr_un address = {};
     address.sun_family = AF_UNIX;
     path.copy(address.sun_path, sizeof address.sun_path - 1);
@@ -17,4 +19,21 @@ int ConnectUnixSocket(const std::string& path)
         return -1;
     }
     return fd;
+}
+
+}  // namespace
+
+int ConnectUnixSocket(const std::string& path)
+{
+    return Connect(path, SOCK_STREAM);
+}
+
+int ConnectUnixSocketAtOnce(const std::string& path)
+{
+    return Connect(path, SOCK_STREAM | SOCK_NONBLOCK);
+}
+
+bool SendRaw(int fd, const std::string& bytes)
+{
+    return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }

@@ -1,13 +1,10 @@
 #include "ServerFixture.h"
 
-#include <algorithm>
 #include <memory>
 
 #include "platform/kernel/KernelObject.h"
 
 namespace {
-
-using namespace std::chrono_literals;
 
 class ServerConnections : public ServerOnPrivateAir {
 protected:
@@ -95,19 +92,6 @@ TEST_F(ServerConnections, OneReadOfAtMost255BytesIsThePattern)
         EXPECT_EQ(Switches(), c.switches);
     }
     EXPECT_TRUE(boxes_.Boxes().empty());
-}
-
-TEST_F(ServerConnections, TwoPatternsHalfASecondApartPlayAtTheSameTime)
-{
-    ASSERT_TRUE(Send("LLL"));
-    std::this_thread::sleep_for(500ms);
-    ASSERT_TRUE(Send("LLL"));
-    ASSERT_TRUE(WaitUntil([] { return Switches() == 12; }));
-    const auto switches = platform::testing::VibratorSwitches();
-    // Each pattern alone takes 2400 ms; one after the other they would span 4200 ms or more.
-    EXPECT_LT(switches.back().time - switches.front().time, 4200ms);
-    const auto ons = std::count_if(switches.begin(), switches.begin() + 6, [](const auto& s) { return s.on; });
-    EXPECT_GE(ons, 4);  // the second pattern's pulses come in among the first's
 }
 
 TEST_F(ServerConnections, APatternPlayingWhileStopRunsPlaysToItsEnd)

@@ -93,6 +93,14 @@ TEST_F(Select, ATimeOutPassesOnTheVirtualClock)
     EXPECT_EQ(clock.Now(), platform::Milliseconds(1500)) << "a zero time-out does not wait";
 }
 
+TEST_F(Select, ATimeOutOnTheRealClockLastsItsTime)
+{
+    const timeval wait = {0, 40000};
+    const auto before = std::chrono::steady_clock::now();
+    EXPECT_EQ(PollListening(&wait), 0);
+    EXPECT_GE(std::chrono::steady_clock::now() - before, std::chrono::milliseconds(40));
+}
+
 TEST_F(Select, AWaitEndsWhenAConnectionComes)
 {
     ASSERT_TRUE(platform::testing::SendToChannel(air_.Path(), OWN_ADDRESS, ChannelOf(listening_), "S"));
