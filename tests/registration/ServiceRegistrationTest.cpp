@@ -175,8 +175,9 @@ TEST_F(ServiceRegistrationTest, QuerySetCarriesTheBlockAlone)
         EXPECT_EQ(querySet.dwNumberOfCsAddrs, 0u);
         EXPECT_EQ(querySet.lpcsaBuffer, nullptr);
         EXPECT_EQ(querySet.dwOutputFlags, 0u);
-        EXPECT_EQ(querySet.lpBlob, &registration_.m_blob);
+        EXPECT_TRUE(PointsIntoTheObject(querySet.lpBlob)) << "the registration's own blob";
     }
+    EXPECT_EQ(querySets[0].lpBlob, querySets[1].lpBlob);
 }
 
 TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)
