@@ -13,8 +13,8 @@
 
 using platform::winsock::Fail;
 using platform::winsock::LookupResult;
-using Calls = platform::testing::WinsockCalls;
-using World = platform::testing::WinsockWorld;
+using Calls = platform::winsock::WinsockCalls;
+using World = platform::winsock::WinsockFaults;
 
 namespace {
 

@@ -56,8 +56,8 @@ int Delete(const BTHNS_SETBLOB& header)
 
 INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD)
 {
-    using Calls = platform::testing::WinsockCalls;
-    using World = platform::testing::WinsockWorld;
+    using Calls = platform::winsock::WinsockCalls;
+    using World = platform::winsock::WinsockFaults;
     if (const int error = platform::winsock::BeginCall(&Calls::setService, &World::setServiceError); error != 0) {
         return Fail(error);
     }

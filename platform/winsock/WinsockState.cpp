@@ -17,8 +17,8 @@ constexpr WORD LOWEST_VERSION = 0x0101;
 
 struct State {
     std::mutex mutex;
-    testing::WinsockWorld world;
-    testing::WinsockCalls calls;
+    WinsockFaults world;
+    WinsockCalls calls;
     int starts = 0;
 };
 
@@ -106,18 +106,18 @@ void WSASetLastError(int error)
     SetLastError(static_cast<DWORD>(error));
 }
 
-namespace platform::testing {
+namespace platform::winsock {
 
-void SetWinsockWorld(const WinsockWorld& world)
+void SetWinsockFaults(const WinsockFaults& faults)
 {
     std::lock_guard lock(Shared().mutex);
-    Shared().world = world;
+    Shared().world = faults;
 }
 
 void ResetWinsock()
 {
-    winsock::SocketTable::CloseAll();
-    winsock::LookupTable::CloseAll();
+    SocketTable::CloseAll();
+    LookupTable::CloseAll();
     std::lock_guard lock(Shared().mutex);
     Shared().world = {};
     Shared().calls = {};
@@ -136,14 +136,4 @@ int WinsockStartCount()
     return Shared().starts;
 }
 
-std::size_t OpenSocketCount()
-{
-    return winsock::SocketTable::Count();
-}
-
-std::size_t OpenLookupCount()
-{
-    return winsock::LookupTable::Count();
-}
-
-}  // namespace platform::testing
+}  // namespace platform::winsock

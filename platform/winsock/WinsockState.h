@@ -1,14 +1,14 @@
-// What all Winsock calls share: whether Winsock is started, the testing world, the call counts.
+// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts.
 #pragma once
 
 #include <cstddef>
 
-#include "platform/testing/WinsockWorld.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace platform::winsock {
 
-using CallCounter = std::size_t testing::WinsockCalls::*;
-using WorldFailure = int testing::WinsockWorld::*;
+using CallCounter = std::size_t WinsockCalls::*;
+using WorldFailure = int WinsockFaults::*;
 
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.

@@ -3,7 +3,7 @@
 
 #include "Quorrinhand/QuorrinhandApp.h"
 #include "platform/framework/Input.h"
-#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
