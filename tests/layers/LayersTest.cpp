@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <optional>
+#include <ostream>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +44,11 @@ struct Edge {
     const char* target;
     std::optional<std::string> rule;  // nullopt: allowed
 };
+
+void PrintTo(const Edge& edge, std::ostream* out)
+{
+    *out << edge.file << " includes " << edge.target;
+}
 
 class LayerRules : public testing::TestWithParam<Edge> {};
 
