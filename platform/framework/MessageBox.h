@@ -36,6 +36,16 @@ struct MessageBoxRequest {
 using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
 void SetMessageBoxPresenter(MessageBoxPresenter presenter);
 
+// A presenter ahead of the front end's: while one is set it takes every box, from any thread,
+// and the front end sees none; tests record the boxes this way. It is called under a lock that
+// SetMessageBoxInterceptor also takes, so it cannot go away during a call.
+class MessageBoxInterceptor {
+public:
+    virtual ~MessageBoxInterceptor() = default;
+    virtual int Present(const MessageBoxRequest& request) = 0;
+};
+void SetMessageBoxInterceptor(MessageBoxInterceptor* interceptor);
+
 // The one-line form of a box: "[caption] text", each line break written as \n.
 std::string MessageBoxLine(const MessageBoxRequest& request);
 

@@ -5,12 +5,12 @@
 #include <thread>
 
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/KernelFaults.h"
 #include "platform/kernel/KernelObject.h"
-#include "platform/testing/KernelFaults.h"
 
-namespace platform::testing {
+namespace platform {
 
-KernelFaults& Kernel()
+KernelFaults& CurrentKernelFaults()
 {
     static auto* faults = new KernelFaults;
     return *faults;
@@ -30,7 +30,7 @@ bool TakeFailure(std::atomic<int>& counter)
     return false;
 }
 
-}  // namespace platform::testing
+}  // namespace platform
 
 namespace {
 
@@ -99,7 +99,7 @@ HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID paramet
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (platform::testing::TakeFailure(platform::testing::Kernel().threadCreationFailures)) {
+    if (platform::TakeFailure(platform::CurrentKernelFaults().threadCreationFailures)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -144,7 +144,7 @@ HANDLE CreateEventW(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name)
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    if (platform::testing::TakeFailure(platform::testing::Kernel().eventCreationFailures)) {
+    if (platform::TakeFailure(platform::CurrentKernelFaults().eventCreationFailures)) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

@@ -1,19 +1,17 @@
 #include "platform/kernel/Modules.h"
 
 #include <mutex>
-#include <set>
 #include <utility>
 
 #include "platform/kernel/Kernel.h"
-#include "platform/testing/ModuleFaults.h"
+#include "platform/kernel/ModuleFaults.h"
 #include "platform/text/WideText.h"
 
 namespace {
 
 struct ModuleState {
     std::mutex mutex;
-    std::set<std::u16string> removedModules;
-    std::set<std::pair<std::u16string, std::string>> removedExports;
+    platform::ModuleFaults faults;  // every name in canonical form
 };
 
 ModuleState& State()
@@ -57,7 +55,7 @@ HMODULE LoadLibraryW(LPCWSTR name)
     std::lock_guard lock(state.mutex);
     for (const auto& definition : platform::BuiltinModules()) {
         const std::u16string canonical = Canonical(definition.name);
-        if (canonical == wanted && state.removedModules.count(canonical) == 0) {
+        if (canonical == wanted && state.faults.missingModules.count(canonical) == 0) {
             return reinterpret_cast<HMODULE>(const_cast<platform::ModuleDefinition*>(&definition));
         }
     }
@@ -79,7 +77,7 @@ FARPROC GetProcAddress(HMODULE module, LPCSTR procName)
         const bool matches = IsOrdinal(procName)
                                  ? entry.ordinal == static_cast<WORD>(reinterpret_cast<ULONG_PTR>(procName))
                                  : entry.name == procName;
-        if (matches && state.removedExports.count({canonical, entry.name}) == 0) {
+        if (matches && state.faults.missingExports.count({canonical, entry.name}) == 0) {
             return entry.proc;
         }
     }
@@ -96,25 +94,25 @@ BOOL FreeLibrary(HMODULE module)
     return TRUE;
 }
 
-namespace platform::testing {
+namespace platform {
 
-void RemoveModule(const std::u16string& module)
+void SetModuleFaults(const ModuleFaults& faults)
 {
+    ModuleFaults canonical;
+    for (const auto& module : faults.missingModules) {
+        canonical.missingModules.insert(Canonical(module));
+    }
+    for (const auto& [module, exportName] : faults.missingExports) {
+        canonical.missingExports.insert({Canonical(module), exportName});
+    }
     std::lock_guard lock(State().mutex);
-    State().removedModules.insert(Canonical(module));
+    State().faults = std::move(canonical);
 }
 
-void RemoveExport(const std::u16string& module, const std::string& exportName)
+ModuleFaults CurrentModuleFaults()
 {
     std::lock_guard lock(State().mutex);
-    State().removedExports.insert({Canonical(module), exportName});
+    return State().faults;
 }
 
-void RestoreModules()
-{
-    std::lock_guard lock(State().mutex);
-    State().removedModules.clear();
-    State().removedExports.clear();
-}
-
-}  // namespace platform::testing
+}  // namespace platform

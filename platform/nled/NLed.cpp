@@ -6,13 +6,13 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Kernel.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/nled/VibratorFaults.h"
 
 namespace {
 
 struct Vibrator {
     std::mutex mutex;
-    platform::testing::VibratorWorld world;
+    platform::VibratorFaults world;
     bool on = false;
     std::vector<platform::VibratorSwitch> switches;
     std::vector<NLED_SETTINGS_INFO> applied;
@@ -131,21 +131,17 @@ bool VibratorIsOn()
     return TheVibrator().on;
 }
 
-}  // namespace platform
-
-namespace platform::testing {
-
-void SetVibratorWorld(const VibratorWorld& world)
+void SetVibratorFaults(const VibratorFaults& faults)
 {
     std::lock_guard lock(TheVibrator().mutex);
-    TheVibrator().world = world;
+    TheVibrator().world = faults;
 }
 
 void ResetVibrator()
 {
     std::lock_guard lock(TheVibrator().mutex);
     Vibrator& vibrator = TheVibrator();
-    vibrator.world = VibratorWorld{};
+    vibrator.world = VibratorFaults{};
     vibrator.on = false;
     vibrator.switches.clear();
     vibrator.applied.clear();
@@ -163,4 +159,4 @@ std::vector<NLED_SETTINGS_INFO> VibratorSettingsApplied()
     return TheVibrator().applied;
 }
 
-}  // namespace platform::testing
+}  // namespace platform

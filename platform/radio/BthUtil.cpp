@@ -4,14 +4,14 @@
 #include <mutex>
 
 #include "platform/radio/Radio.h"
-#include "platform/testing/RadioWorld.h"
+#include "platform/radio/RadioFaults.h"
 
 namespace {
 
 struct ModeWorld {
     std::mutex mutex;
-    platform::testing::RadioWorld world;
-    platform::testing::RadioCalls calls;
+    platform::radio::RadioFaults world;
+    platform::radio::RadioCalls calls;
 };
 
 ModeWorld& World()
@@ -67,15 +67,15 @@ int BthSetMode(DWORD mode)
     return ModeError(platform::radio::SetMode(mode));
 }
 
-namespace platform::testing {
+namespace platform::radio {
 
-void SetRadioWorld(const RadioWorld& world)
+void SetRadioFaults(const RadioFaults& faults)
 {
     std::lock_guard lock(World().mutex);
-    World().world = world;
+    World().world = faults;
 }
 
-void ResetRadioWorld()
+void ResetRadioFaults()
 {
     std::lock_guard lock(World().mutex);
     World().world = {};
@@ -88,4 +88,4 @@ RadioCalls RadioCallCounts()
     return World().calls;
 }
 
-}  // namespace platform::testing
+}  // namespace platform::radio

@@ -6,7 +6,6 @@
 #include "platform/sdp/SdpNodeContainer.h"
 #include "platform/sdp/SdpRecord.h"
 #include "platform/sdp/SdpState.h"
-#include "platform/testing/SdpObjects.h"
 
 namespace {
 
@@ -42,14 +41,14 @@ HRESULT CreateSdpObject(REFCLSID clsid, REFIID iid, LPVOID* object)
 
 }  // namespace
 
-namespace platform::testing {
+namespace platform::sdp {
 
 int ComInitCount()
 {
     return comStarts;
 }
 
-}  // namespace platform::testing
+}  // namespace platform::sdp
 
 HRESULT CoInitializeEx(LPVOID, DWORD)
 {

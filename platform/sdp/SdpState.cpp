@@ -3,14 +3,13 @@
 #include <atomic>
 #include <mutex>
 
-#include "platform/testing/SdpFaults.h"
-#include "platform/testing/SdpObjects.h"
+#include "platform/sdp/SdpFaults.h"
 
 namespace {
 
 struct FaultState {
     std::mutex mutex;
-    platform::testing::SdpFaults faults;
+    platform::sdp::SdpFaults faults;
     int containersCreated = 0;
     int nodesAppended = 0;
 };
@@ -23,7 +22,7 @@ FaultState& TheFaults()
 
 std::atomic<std::size_t> liveObjects{0};
 
-HRESULT CountedFault(int& calls, const platform::testing::NthCallFails& failure)
+HRESULT CountedFault(int& calls, const platform::sdp::NthCallFails& failure)
 {
     ++calls;
     return failure.n != 0 && calls == failure.n ? failure.hr : S_OK;
@@ -31,7 +30,7 @@ HRESULT CountedFault(int& calls, const platform::testing::NthCallFails& failure)
 
 }  // namespace
 
-namespace platform::testing {
+namespace platform::sdp {
 
 void SetSdpFaults(const SdpFaults& faults)
 {
@@ -40,20 +39,6 @@ void SetSdpFaults(const SdpFaults& faults)
     TheFaults().containersCreated = 0;
     TheFaults().nodesAppended = 0;
 }
-
-void ResetSdpFaults()
-{
-    SetSdpFaults({});
-}
-
-std::size_t LiveSdpObjectCount()
-{
-    return liveObjects.load();
-}
-
-}  // namespace platform::testing
-
-namespace platform::sdp {
 
 HRESULT RecordCreationFault()
 {
@@ -94,6 +79,11 @@ void ObjectCreated()
 void ObjectDestroyed()
 {
     --liveObjects;
+}
+
+std::size_t LiveObjectCount()
+{
+    return liveObjects.load();
 }
 
 }  // namespace platform::sdp

@@ -1,6 +1,8 @@
-// The state shared by the SDP objects: the faults that tests set and the count of live
-// objects.
+// The state shared by the SDP objects: the faults that tests set, the count of live objects
+// and the calling thread's starts of COM.
 #pragma once
+
+#include <cstddef>
 
 #include "platform/kernel/WinDef.h"
 
@@ -15,5 +17,9 @@ HRESULT WriteToStreamFault();
 
 void ObjectCreated();
 void ObjectDestroyed();
+std::size_t LiveObjectCount();
+
+// Starts of COM that the calling thread has not yet stopped.
+int ComInitCount();
 
 }  // namespace platform::sdp

@@ -1,12 +1,12 @@
 #include "platform/shell/CommCtrl.h"
 
-#include "platform/testing/FrameworkShell.h"
+#include "platform/shell/ShellStartObserver.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)
 {
     if (init == nullptr || init->dwSize != sizeof(INITCOMMONCONTROLSEX)) {
         return FALSE;
     }
-    platform::testing::RecordShellStart(u"InitCommonControlsEx", init->dwICC);
+    platform::NotifyShellStart(u"InitCommonControlsEx", init->dwICC);
     return TRUE;
 }

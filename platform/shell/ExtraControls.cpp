@@ -1,9 +1,9 @@
 #include "platform/shell/AygShell.h"
 
-#include "platform/testing/FrameworkShell.h"
+#include "platform/shell/ShellStartObserver.h"
 
 BOOL SHInitExtraControls()
 {
-    platform::testing::RecordShellStart(u"SHInitExtraControls", 0);
+    platform::NotifyShellStart(u"SHInitExtraControls", 0);
     return TRUE;
 }

@@ -1,26 +1,16 @@
-// Fault injection for the kernel stand-in: the world in which threads or events cannot be made.
-// Off unless a test turns it on; Reset() brings the normal world back.
+// Fault injection for the kernel stand-in, as tests reach it.
 #pragma once
 
-#include <atomic>
+#include "platform/kernel/KernelFaults.h"
 
 namespace platform::testing {
 
-struct KernelFaults {
-    // How many of the next CreateThread / CreateEventW calls fail; -1 makes every call fail.
-    std::atomic<int> threadCreationFailures{0};
-    std::atomic<int> eventCreationFailures{0};
+using platform::KernelFaults;
+using platform::TakeFailure;
 
-    void Reset()
-    {
-        threadCreationFailures = 0;
-        eventCreationFailures = 0;
-    }
-};
-
-KernelFaults& Kernel();
-
-// Consumes one failure of the counter: true when the call should fail.
-bool TakeFailure(std::atomic<int>& counter);
+inline KernelFaults& Kernel()
+{
+    return CurrentKernelFaults();
+}
 
 }  // namespace platform::testing

@@ -20,10 +20,10 @@ struct RecordedMessageBox {
     std::thread::id thread;
 };
 
-class MessageBoxRecorder {
+class MessageBoxRecorder : public MessageBoxInterceptor {
 public:
     MessageBoxRecorder();
-    ~MessageBoxRecorder();
+    ~MessageBoxRecorder() override;
     MessageBoxRecorder(const MessageBoxRecorder&) = delete;
     MessageBoxRecorder& operator=(const MessageBoxRecorder&) = delete;
 
@@ -35,6 +35,8 @@ public:
     void Add(RecordedMessageBox box);
 
 private:
+    int Present(const MessageBoxRequest& request) override;
+
     std::mutex mutex_;
     std::condition_variable shown_;
     std::vector<RecordedMessageBox> boxes_;

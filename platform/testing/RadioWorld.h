@@ -2,28 +2,28 @@
 // hook that gives this process a radio of its own on a private air.
 #pragma once
 
-#include <cstddef>
 #include <string>
 
 #include "platform/kernel/WinDef.h"
+#include "platform/radio/RadioFaults.h"
 
 namespace platform::testing {
 
-struct RadioWorld {
-    // BthGetMode / BthSetMode return this code (0: they work).
-    int getModeError = 0;
-    int setModeError = 0;
-};
+using RadioWorld = radio::RadioFaults;
+using radio::RadioCalls;
 
-struct RadioCalls {
-    std::size_t getMode = 0;
-    std::size_t setMode = 0;
-};
+inline void SetRadioWorld(const RadioWorld& world)
+{
+    radio::SetRadioFaults(world);
+}
 
-void SetRadioWorld(const RadioWorld& world);
 // The normal world again and the call counts cleared.
-void ResetRadioWorld();
-RadioCalls RadioCallCounts();
+inline void ResetRadioWorld()
+{
+    radio::ResetRadioFaults();
+}
+
+using radio::RadioCallCounts;
 
 // From now on this process's radio is the device with this address and name on the air in
 // airDir (not created here). Everything the radio held is let go first: the device's lock, its

@@ -1,29 +1,13 @@
-// Fault injection for the SDP objects: the world in which one of their operations fails with
-// a given result. Off unless a test turns it on; "the Nth" counts from the moment the faults
-// are set, starting at 1.
+// Fault injection for the SDP objects, as tests reach it.
 #pragma once
 
-#include "platform/kernel/WinDef.h"
+#include "platform/sdp/SdpFaults.h"
 
 namespace platform::testing {
 
-struct NthCallFails {
-    int n = 0;  // 0: no call fails
-    HRESULT hr = E_FAIL;
-};
-
-struct AttributeFails {
-    USHORT attributeId = 0;
-    HRESULT hr = S_OK;  // S_OK: no attribute fails
-};
-
-struct SdpFaults {
-    HRESULT recordCreationFails = S_OK;  // creating the record object fails with this
-    NthCallFails containerCreationFails;  // creating the Nth container fails
-    NthCallFails appendNodeFails;         // AppendNode of the Nth node, on any container
-    AttributeFails setAttributeFails;     // SetAttribute of this attribute id
-    HRESULT writeToStreamFails = S_OK;    // WriteToStream fails with this
-};
+using sdp::AttributeFails;
+using sdp::NthCallFails;
+using sdp::SdpFaults;
 
 // The worlds of one failure each.
 inline SdpFaults RecordCreationFails(HRESULT hr)
@@ -61,7 +45,11 @@ inline SdpFaults WriteToStreamFails(HRESULT hr)
     return faults;
 }
 
-void SetSdpFaults(const SdpFaults& faults);
-void ResetSdpFaults();
+using sdp::SetSdpFaults;
+
+inline void ResetSdpFaults()
+{
+    SetSdpFaults({});
+}
 
 }  // namespace platform::testing

@@ -4,9 +4,15 @@
 
 #include <cstddef>
 
+#include "platform/sdp/SdpState.h"
+
 namespace platform::testing {
 
-std::size_t LiveSdpObjectCount();
-int ComInitCount();
+inline std::size_t LiveSdpObjectCount()
+{
+    return sdp::LiveObjectCount();
+}
+
+using sdp::ComInitCount;
 
 }  // namespace platform::testing

@@ -2,27 +2,20 @@
 // record of every switching command.
 #pragma once
 
-#include <vector>
-
-#include "platform/nled/NLed.h"
+#include "platform/nled/VibratorFaults.h"
 
 namespace platform::testing {
 
-struct VibratorWorld {
-    UINT ledCount = 1;
-    bool countReadFails = false;
-    bool settingsReadFails = false;
-    bool switchOnFails = false;
-    bool switchOffFails = false;
-    // LED 0's blink timing as the device reports it.
-    NLED_SETTINGS_INFO led0 = {0, 0, 1000, 500, 500, 3, 4};
-};
+using VibratorWorld = platform::VibratorFaults;
 
 // Changes to the world take effect at the next call; Reset() also clears the record.
-void SetVibratorWorld(const VibratorWorld& world);
-void ResetVibrator();
-std::vector<VibratorSwitch> VibratorSwitches();
-// Every settings structure handed to NLedSetDevice, in order.
-std::vector<NLED_SETTINGS_INFO> VibratorSettingsApplied();
+inline void SetVibratorWorld(const VibratorWorld& world)
+{
+    SetVibratorFaults(world);
+}
+
+using platform::ResetVibrator;
+using platform::VibratorSettingsApplied;
+using platform::VibratorSwitches;
 
 }  // namespace platform::testing

@@ -11,7 +11,7 @@ INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_I
                         LPWSTR addressText, LPDWORD addressTextLength)
 {
     using platform::winsock::Fail;
-    if (const int error = platform::winsock::BeginCall(&platform::testing::WinsockCalls::addressToString); error != 0) {
+    if (const int error = platform::winsock::BeginCall(&platform::winsock::WinsockCalls::addressToString); error != 0) {
         return Fail(error);
     }
     if (addressTextLength == nullptr) {

@@ -13,8 +13,8 @@
 
 using platform::winsock::Fail;
 using platform::winsock::LookupResult;
-using Calls = platform::testing::WinsockCalls;
-using World = platform::testing::WinsockWorld;
+using Calls = platform::winsock::WinsockCalls;
+using World = platform::winsock::WinsockFaults;
 
 namespace {
 
@@ -77,7 +77,7 @@ int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& 
 
 INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHANDLE lookup)
 {
-    platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupBeginFlags, controlFlags);
+    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupBeginFlags, controlFlags);
     if (const int error = platform::winsock::BeginCall(&Calls::lookupBegin, &World::lookupBeginError); error != 0) {
         return Fail(error);
     }
@@ -99,9 +99,9 @@ INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHA
 
 INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLength, LPWSAQUERYSETW results)
 {
-    platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupNextFlags, controlFlags);
+    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupNextFlags, controlFlags);
     if (bufferLength != nullptr) {
-        platform::winsock::RecordArgument(&platform::testing::WinsockArguments::lookupNextBufferLengths, *bufferLength);
+        platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupNextBufferLengths, *bufferLength);
     }
     if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &World::lookupNextError); error != 0) {
         return Fail(error);

@@ -123,8 +123,8 @@ int Wait(std::vector<platform::radio::PollRequest>& requests, long long timeoutM
 
 int select(int, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const timeval* timeout)
 {
-    using Calls = platform::testing::WinsockCalls;
-    using World = platform::testing::WinsockWorld;
+    using Calls = platform::winsock::WinsockCalls;
+    using World = platform::winsock::WinsockFaults;
     if (const int error = platform::winsock::BeginCall(&Calls::select, &World::selectError); error != 0) {
         return Fail(error);
     }

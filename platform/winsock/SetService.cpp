@@ -56,13 +56,13 @@ int Delete(const BTHNS_SETBLOB& header)
 
 INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD)
 {
-    using Calls = platform::testing::WinsockCalls;
-    using World = platform::testing::WinsockWorld;
+    using Calls = platform::winsock::WinsockCalls;
+    using World = platform::winsock::WinsockFaults;
     if (const int error = platform::winsock::BeginCall(&Calls::setService, &World::setServiceError); error != 0) {
         return Fail(error);
     }
     if (registration != nullptr) {
-        platform::winsock::RecordArgument(&platform::testing::WinsockArguments::setServiceQuerySets, *registration);
+        platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::setServiceQuerySets, *registration);
     }
     if (registration == nullptr || registration->dwSize < sizeof(WSAQUERYSETW) || registration->dwNameSpace != NS_BTH) {
         return Fail(WSAEINVAL);

@@ -13,8 +13,8 @@ using platform::winsock::Fail;
 using platform::winsock::FailFromErrno;
 using platform::winsock::SocketEntry;
 using platform::winsock::SocketTable;
-using Calls = platform::testing::WinsockCalls;
-using World = platform::testing::WinsockWorld;
+using Calls = platform::winsock::WinsockCalls;
+using World = platform::winsock::WinsockFaults;
 
 SOCKET socket(int addressFamily, int type, int protocol)
 {

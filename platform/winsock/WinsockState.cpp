@@ -17,9 +17,9 @@ constexpr WORD LOWEST_VERSION = 0x0101;
 
 struct State {
     std::mutex mutex;
-    testing::WinsockWorld world;
-    testing::WinsockCalls calls;
-    testing::WinsockArguments arguments;
+    WinsockFaults world;
+    WinsockCalls calls;
+    WinsockArguments arguments;
     int starts = 0;
 };
 
@@ -65,15 +65,15 @@ void KeepRegisteredBlock(const BYTE* block, std::size_t size)
 }
 
 template <typename Value>
-void RecordArgument(std::vector<Value> testing::WinsockArguments::*field, const Value& value)
+void RecordArgument(std::vector<Value> WinsockArguments::*field, const Value& value)
 {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
     (state.arguments.*field).push_back(value);
 }
 
-template void RecordArgument(std::vector<DWORD> testing::WinsockArguments::*, const DWORD&);
-template void RecordArgument(std::vector<WSAQUERYSETW> testing::WinsockArguments::*, const WSAQUERYSETW&);
+template void RecordArgument(std::vector<DWORD> WinsockArguments::*, const DWORD&);
+template void RecordArgument(std::vector<WSAQUERYSETW> WinsockArguments::*, const WSAQUERYSETW&);
 
 }  // namespace platform::winsock
 
@@ -126,18 +126,18 @@ void WSASetLastError(int error)
     SetLastError(static_cast<DWORD>(error));
 }
 
-namespace platform::testing {
+namespace platform::winsock {
 
-void SetWinsockWorld(const WinsockWorld& world)
+void SetWinsockFaults(const WinsockFaults& faults)
 {
     std::lock_guard lock(Shared().mutex);
-    Shared().world = world;
+    Shared().world = faults;
 }
 
 void ResetWinsock()
 {
-    winsock::SocketTable::CloseAll();
-    winsock::LookupTable::CloseAll();
+    SocketTable::CloseAll();
+    LookupTable::CloseAll();
     std::lock_guard lock(Shared().mutex);
     Shared().world = {};
     Shared().calls = {};
@@ -163,14 +163,4 @@ int WinsockStartCount()
     return Shared().starts;
 }
 
-std::size_t OpenSocketCount()
-{
-    return winsock::SocketTable::Count();
-}
-
-std::size_t OpenLookupCount()
-{
-    return winsock::LookupTable::Count();
-}
-
-}  // namespace platform::testing
+}  // namespace platform::winsock

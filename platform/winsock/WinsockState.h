@@ -1,15 +1,15 @@
-// What all Winsock calls share: whether Winsock is started, the testing world, the call counts.
+// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts.
 #pragma once
 
 #include <cstddef>
 #include <vector>
 
-#include "platform/testing/WinsockWorld.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace platform::winsock {
 
-using CallCounter = std::size_t testing::WinsockCalls::*;
-using WorldFailure = int testing::WinsockWorld::*;
+using CallCounter = std::size_t WinsockCalls::*;
+using WorldFailure = int WinsockFaults::*;
 
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.
@@ -19,6 +19,6 @@ void KeepRegisteredBlock(const BYTE* block, std::size_t size);
 
 // Keeps a copy of what a call was handed, for the tests.
 template <typename Value>
-void RecordArgument(std::vector<Value> testing::WinsockArguments::*field, const Value& value);
+void RecordArgument(std::vector<Value> WinsockArguments::*field, const Value& value);
 
 }  // namespace platform::winsock

@@ -2,9 +2,9 @@
 
 #include "Quorrindesk/QuorrindeskApp.h"
 #include "Quorrindesk/resource.h"
-#include "platform/testing/FrameworkInput.h"
-#include "platform/testing/FrameworkShell.h"
-#include "platform/testing/FrameworkViews.h"
+#include "platform/testing/DialogViewRecorder.h"
+#include "platform/testing/InputScript.h"
+#include "platform/testing/ShellStartRecorder.h"
 #include "platform/text/CodePage.h"
 #include "tests/deskapp/DeskTesting.h"
 #include "tests/support/ResourceRows.h"

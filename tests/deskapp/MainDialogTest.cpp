@@ -4,8 +4,8 @@
 
 #include "Quorrindesk/IconPosition.h"
 #include "Quorrindesk/resource.h"
-#include "platform/testing/FrameworkInput.h"
-#include "platform/testing/FrameworkViews.h"
+#include "platform/testing/DialogViewRecorder.h"
+#include "platform/testing/InputScript.h"
 #include "platform/text/CodePage.h"
 #include "tests/deskapp/DeskTesting.h"
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/InputScript.h"
 #include "tests/framework/TestDialog.h"
 
 namespace {

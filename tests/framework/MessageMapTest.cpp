@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/AfxWin.h"
-#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "tests/framework/TestDialog.h"
 

@@ -4,7 +4,7 @@
 #include <thread>
 
 #include "platform/kernel/Kernel.h"
-#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/InputScript.h"
 #include "tests/framework/TestDialog.h"
 
 namespace {

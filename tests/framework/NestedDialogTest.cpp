@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include "platform/testing/FrameworkInput.h"
-#include "platform/testing/FrameworkViews.h"
+#include "platform/testing/DialogViewRecorder.h"
+#include "platform/testing/InputScript.h"
 #include "tests/framework/TestDialog.h"
 
 namespace {

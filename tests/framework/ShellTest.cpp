@@ -10,7 +10,7 @@
 #include "platform/shell/CommCtrl.h"
 #include "platform/shell/CommandLine.h"
 #include "platform/shell/ShlObj.h"
-#include "platform/testing/FrameworkShell.h"
+#include "platform/testing/ShellStartRecorder.h"
 #include "platform/text/CodePage.h"
 
 namespace {

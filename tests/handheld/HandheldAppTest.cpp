@@ -3,8 +3,8 @@
 
 #include "Quorrinhand/QuorrinhandApp.h"
 #include "platform/framework/Input.h"
-#include "platform/testing/FrameworkInput.h"
-#include "platform/testing/FrameworkShell.h"
+#include "platform/testing/InputScript.h"
+#include "platform/testing/ShellStartRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"

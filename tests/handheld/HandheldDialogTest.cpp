@@ -9,7 +9,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelObject.h"
 #include "platform/radio/BthUtil.h"
-#include "platform/testing/FrameworkInput.h"
+#include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"

@@ -1,4 +1,5 @@
-// What the programs' start-up asked of the shell and the common-controls library, in order.
+// The shell start recorder: what the programs' start-up asked of the shell and the
+// common-controls library, in order, recorded from the start of the process.
 #pragma once
 
 #include <string>
@@ -15,6 +16,5 @@ struct ShellStart {
 
 std::vector<ShellStart> ShellStarts();
 void ResetShellStarts();
-void RecordShellStart(std::u16string call, DWORD classes);
 
 }  // namespace platform::testing

@@ -1,0 +1,26 @@
+#include "platform/testing/ModuleFaults.h"
+
+#include "platform/kernel/ModuleFaults.h"
+
+namespace platform::testing {
+
+void RemoveModule(const std::u16string& module)
+{
+    ModuleFaults faults = CurrentModuleFaults();
+    faults.missingModules.insert(module);
+    SetModuleFaults(faults);
+}
+
+void RemoveExport(const std::u16string& module, const std::string& exportName)
+{
+    ModuleFaults faults = CurrentModuleFaults();
+    faults.missingExports.insert({module, exportName});
+    SetModuleFaults(faults);
+}
+
+void RestoreModules()
+{
+    SetModuleFaults({});
+}
+
+}  // namespace platform::testing

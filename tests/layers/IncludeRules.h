@@ -1,0 +1,19 @@
+// The layers of the tree as includes cross them: which part of the tree a file belongs to, and
+// whether a file of one part may include a file of another.
+#pragma once
+
+#include <optional>
+#include <string>
+
+namespace layers {
+
+// The part of a path relative to the source folder: "Quorrinhand", "Quorrindesk", "shared",
+// "platform/<area>", "tests", "bench" or "fuzz"; empty for a path outside them (a header of the
+// system or of a library).
+std::string PartOf(const std::string& path);
+
+// The rule that a file of part `from` breaks by including a file of part `to`; nullopt when the
+// include is allowed.
+std::optional<std::string> BrokenRule(const std::string& from, const std::string& to);
+
+}  // namespace layers

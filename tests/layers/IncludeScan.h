@@ -1,0 +1,23 @@
+// The include lines of the production sources, read from the source folder.
+#pragma once
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace layers {
+
+struct Include {
+    std::string file;    // the including file, relative to the source folder
+    int line;
+    std::string target;  // the included file as the compiler finds it, relative to the source folder
+};
+
+// Every source and header of the programs, shared/ and platform/ except its test support.
+std::vector<std::string> ProductionSources(const std::filesystem::path& root);
+
+// The include lines of one file. A quoted name that names a file beside the includer is taken
+// from there, as the compiler does.
+std::vector<Include> IncludesOf(const std::filesystem::path& root, const std::string& file);
+
+}  // namespace layers

@@ -1,0 +1,99 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "tests/layers/IncludeRules.h"
+#include "tests/layers/IncludeScan.h"
+
+namespace {
+
+const std::filesystem::path kSourceFolder = QUORRIN_SOURCE_DIR;
+
+std::optional<std::string> BrokenRule(const std::string& file, const std::string& target)
+{
+    return layers::BrokenRule(layers::PartOf(file), layers::PartOf(target));
+}
+
+TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
+{
+    std::set<std::string> partsSeen;
+    std::string broken;
+    for (const std::string& file : layers::ProductionSources(kSourceFolder)) {
+        partsSeen.insert(layers::PartOf(file));
+        for (const layers::Include& include : layers::IncludesOf(kSourceFolder, file)) {
+            if (const auto rule = BrokenRule(include.file, include.target)) {
+                broken += include.file + ":" + std::to_string(include.line) + " includes \"" + include.target +
+                          "\": " + *rule + "\n";
+            }
+        }
+    }
+    for (const char* part : {"Quorrinhand", "Quorrindesk", "shared", "platform/kernel", "platform/ui"}) {
+        EXPECT_EQ(partsSeen.count(part), 1u) << "no sources read from " << part;
+    }
+    EXPECT_EQ(broken, "");
+}
+
+struct Edge {
+    const char* name;
+    const char* file;
+    const char* target;
+    std::optional<std::string> rule;  // nullopt: allowed
+};
+
+void PrintTo(const Edge& edge, std::ostream* out)
+{
+    *out << edge.file << " includes " << edge.target;
+}
+
+class LayerRules : public testing::TestWithParam<Edge> {};
+
+TEST_P(LayerRules, AllowOnlyIncludesThatLookDown)
+{
+    EXPECT_EQ(BrokenRule(GetParam().file, GetParam().target), GetParam().rule);
+}
+
+const std::string kTestSupport = "production code never includes test support";
+const std::string kOtherProgram = "a program never includes the other program";
+const std::string kIntoProgram = "the platform and shared never include a program";
+
+INSTANTIATE_TEST_SUITE_P(
+    Edges, LayerRules,
+    testing::Values(
+        Edge{"HandheldIncludesDesktop", "Quorrinhand/Vibrate.cpp", "Quorrindesk/MorseEncoder.h", kOtherProgram},
+        Edge{"DesktopIncludesHandheld", "Quorrindesk/PatternSender.cpp", "Quorrinhand/Vibrate.h", kOtherProgram},
+        Edge{"SharedIncludesProgram", "shared/Patterns.h", "Quorrindesk/MorseEncoder.h", kIntoProgram},
+        Edge{"PlatformIncludesProgram", "platform/ui/AppMain.cpp", "Quorrinhand/QuorrinhandDlg.h", kIntoProgram},
+        Edge{"KernelIncludesWinsock", "platform/kernel/Kernel.cpp", "platform/winsock/Winsock.h",
+             "platform/kernel includes only what lies below it: platform/text"},
+        Edge{"RadioIncludesWinsock", "platform/radio/Radio.cpp", "platform/winsock/Winsock.h",
+             "platform/radio includes only what lies below it: platform/kernel, platform/text, platform/sdp"},
+        Edge{"NledIncludesSdp", "platform/nled/NLed.cpp", "platform/sdp/Sdp.h",
+             "platform/nled includes only what lies below it: platform/kernel, platform/text"},
+        Edge{"FrameworkIncludesUi", "platform/framework/Dialog.cpp", "platform/ui/FrontEnd.h",
+             "platform/framework includes only what lies below it: platform/kernel, platform/text, platform/radio, "
+             "platform/shell, platform/winsock"},
+        Edge{"SharedIncludesWinsock", "shared/Patterns.h", "platform/winsock/Winsock.h",
+             "shared includes only what lies below it: platform/kernel, platform/text"},
+        Edge{"PlatformIncludesShared", "platform/sdp/SdpRecord.cpp", "shared/Patterns.h",
+             "platform/sdp includes only what lies below it: platform/kernel, platform/text"},
+        Edge{"NewAreaOutsideTheTable", "platform/audio/Tone.cpp", "platform/kernel/Kernel.h",
+             "platform/audio has no place in the table of layers"},
+        Edge{"FrameworkIncludesTesting", "platform/framework/MessageBox.cpp",
+             "platform/testing/MessageBoxRecorder.h", kTestSupport},
+        Edge{"ProgramIncludesTests", "Quorrinhand/VibrationServer.cpp", "tests/support/ChildProcess.h", kTestSupport},
+        Edge{"ProgramIncludesBench", "Quorrindesk/BarcodeList.cpp", "bench/CollectingReporter.h", kTestSupport},
+        Edge{"ProgramIncludesPlatform", "Quorrinhand/VibrationServer.cpp", "platform/radio/BthUtil.h", std::nullopt},
+        Edge{"ProgramIncludesShared", "Quorrindesk/PatternSender.cpp", "shared/Patterns.h", std::nullopt},
+        Edge{"WinsockIncludesRadio", "platform/winsock/Select.cpp", "platform/radio/Rfcomm.h", std::nullopt},
+        Edge{"TextIncludesKernel", "platform/text/CodePage.cpp", "platform/kernel/Kernel.h", std::nullopt},
+        Edge{"UiIncludesFramework", "platform/ui/ScriptFrontEnd.cpp", "platform/framework/MessageBox.h", std::nullopt},
+        Edge{"AreaIncludesItself", "platform/sdp/SdpRecord.cpp", "platform/sdp/SdpState.h", std::nullopt},
+        Edge{"SystemHeader", "platform/kernel/Kernel.cpp", "atomic", std::nullopt}),
+    [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
+
+}  // namespace
