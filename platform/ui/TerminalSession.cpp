@@ -114,9 +114,9 @@ TerminalSession::TerminalSession()
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped program would leave the terminal in this mode
     InstallCrashHandlers();
+    output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
     WriteAll(kEnter, sizeof(kEnter) - 1);
-    output = kOpen;
 }
 
 TerminalSession::~TerminalSession()
