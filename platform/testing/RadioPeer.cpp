@@ -19,6 +19,10 @@ namespace platform::testing {
 
 namespace {
 
+// A sender closes its connection after its bytes, however late the machine lets it send them;
+// the limit only keeps a test from hanging on one that never does.
+constexpr int kSenderEndLimitMs = 10000;
+
 void WriteWhole(const std::string& path, const std::string& content)
 {
     const std::string temporary = path + ".peer-tmp";
@@ -157,7 +161,7 @@ std::optional<std::string> RadioPeer::ReceiveOne(int channel, int timeoutMs)
     std::string received;
     char chunk[512];
     pollfd reading = {connection, POLLIN, 0};
-    while (::poll(&reading, 1, timeoutMs) == 1) {
+    while (::poll(&reading, 1, kSenderEndLimitMs) == 1) {
         const ssize_t got = ::read(connection, chunk, sizeof chunk);
         if (got <= 0) {
             break;

@@ -17,21 +17,6 @@ using Kind = platform::TerminalKey::Kind;
 // How long an escape waits for the rest of a key's sequence.
 constexpr int kEscapeWaitMs = 30;
 
-void WriteAll(const std::string& bytes)
-{
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const ssize_t written = write(STDOUT_FILENO, bytes.data() + done, bytes.size() - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
-}
-
 std::optional<UINT> VirtualKeyOf(Kind kind)
 {
     switch (kind) {
@@ -176,7 +161,7 @@ void TerminalScreen::Draw()
     PaintScene(screen, Snapshot());
     std::string frame = screen.Render();
     if (frame != drawn_) {
-        WriteAll(frame);
+        TerminalSession::WriteFrame(frame);
         drawn_ = std::move(frame);
     }
 }

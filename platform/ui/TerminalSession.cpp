@@ -1,9 +1,11 @@
 #include "platform/ui/TerminalSession.h"
 
 #include <sys/ioctl.h>
+#include <time.h>
 #include <unistd.h>
 
 #include <atomic>
+#include <cerrno>
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
@@ -15,16 +17,55 @@ constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
+// Who may write to the terminal: nobody once it is given back. A frame being written is let
+// finish first, so that the terminal's own settings come after it and no frame after them.
+enum Output { kGivenBack, kOpen, kFrame };
+
 termios original;
-std::atomic<bool> active{false};
+std::atomic<Output> output{kGivenBack};
+thread_local bool writingFrame = false;
 struct sigaction previousActions[std::size(kCrashSignals)];
+
+void WriteAll(const char* bytes, std::size_t size)
+{
+    std::size_t done = 0;
+    while (done < size) {
+        const ssize_t written = write(STDOUT_FILENO, bytes + done, size - done);
+        if (written < 0 && errno == EINTR) {
+            continue;
+        }
+        if (written <= 0) {
+            return;
+        }
+        done += static_cast<std::size_t>(written);
+    }
+}
+
+// Closes the output; false when it was closed already. Waits for a frame that another thread
+// is writing; a crash in the middle of this thread's own frame closes it at once.
+bool CloseOutput()
+{
+    Output seen = output.load();
+    while (true) {
+        if (seen == kGivenBack) {
+            return false;
+        }
+        if (seen == kFrame && !writingFrame) {
+            const timespec pause = {0, 100'000};
+            nanosleep(&pause, nullptr);
+            seen = output.load();
+        } else if (output.compare_exchange_weak(seen, kGivenBack)) {
+            return true;
+        }
+    }
+}
 
 // Async-signal-safe: a crash handler calls it too.
 void Restore()
 {
-    if (active.exchange(false)) {
+    if (CloseOutput()) {
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
-        [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kLeave, sizeof(kLeave) - 1);
+        WriteAll(kLeave, sizeof(kLeave) - 1);
     }
 }
 
@@ -73,14 +114,27 @@ TerminalSession::TerminalSession()
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped program would leave the terminal in this mode
     InstallCrashHandlers();
-    active = true;
+    output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    [[maybe_unused]] const ssize_t written = write(STDOUT_FILENO, kEnter, sizeof(kEnter) - 1);
+    WriteAll(kEnter, sizeof(kEnter) - 1);
 }
 
 TerminalSession::~TerminalSession()
 {
     Restore();
+}
+
+void TerminalSession::WriteFrame(std::string_view frame)
+{
+    Output expected = kOpen;
+    if (!output.compare_exchange_strong(expected, kFrame)) {
+        return;
+    }
+    writingFrame = true;
+    WriteAll(frame.data(), frame.size());
+    writingFrame = false;
+    expected = kFrame;
+    output.compare_exchange_strong(expected, kOpen);
 }
 
 void TerminalSession::Size(int& width, int& height)

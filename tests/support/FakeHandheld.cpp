@@ -8,6 +8,9 @@ namespace quorrindesk::test {
 
 namespace {
 
+// Real time, only as a bound: each wait ends as soon as what it waits for has come.
+constexpr auto kWaitLimit = std::chrono::seconds(10);
+
 using Bytes = std::vector<BYTE>;
 
 // A data element of a type whose size comes in a length field (sequences, texts): the one-byte
@@ -87,33 +90,34 @@ void FakeHandheld::StopListening()
 void FakeHandheld::Receive()
 {
     while (!stop_) {
-        if (auto pattern = peer_.ReceiveOne(channel_, 20)) {
+        auto pattern = peer_.ReceiveOne(channel_, 20);
+        {
             std::lock_guard lock(mutex_);
-            patterns_.push_back(std::move(*pattern));
+            if (pattern) {
+                patterns_.push_back(std::move(*pattern));
+            } else {
+                ++emptyLooks_;
+            }
         }
+        changed_.notify_all();
     }
 }
 
 std::vector<std::string> FakeHandheld::WaitForPatterns(std::size_t count)
 {
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
-    while (std::chrono::steady_clock::now() < deadline) {
-        {
-            std::lock_guard lock(mutex_);
-            if (patterns_.size() >= count) {
-                return patterns_;
-            }
-        }
-        std::this_thread::sleep_for(std::chrono::milliseconds(5));
-    }
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    changed_.wait_for(lock, kWaitLimit, [&] { return patterns_.size() >= count; });
     return patterns_;
 }
 
+// The look under way at the call may have begun before a connection came; the one after it
+// began later.
 std::vector<std::string> FakeHandheld::Patterns()
 {
-    std::this_thread::sleep_for(std::chrono::milliseconds(100));
-    std::lock_guard lock(mutex_);
+    std::unique_lock lock(mutex_);
+    const std::size_t settled = emptyLooks_ + 2;
+    EXPECT_TRUE(changed_.wait_for(lock, kWaitLimit, [&] { return emptyLooks_ >= settled || stop_; }))
+        << "the receiver never found the channel quiet";
     return patterns_;
 }
 

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <atomic>
+#include <condition_variable>
 #include <cstdint>
 #include <mutex>
 #include <optional>
@@ -32,7 +33,8 @@ public:
 
     // Waits in real time, at most a few seconds, until count patterns have come.
     std::vector<std::string> WaitForPatterns(std::size_t count);
-    // What has come so far, after a short wait in which nothing more came.
+    // Everything sent before this call: waits until the receiver has found no connection
+    // waiting in a look that began after the call.
     std::vector<std::string> Patterns();
     // Its service stays in the air, but nobody listens on its channel any more.
     void StopListening();
@@ -44,7 +46,9 @@ private:
     platform::testing::RadioPeer peer_;
     int channel_;
     std::mutex mutex_;
+    std::condition_variable changed_;
     std::vector<std::string> patterns_;
+    std::size_t emptyLooks_ = 0;
     std::atomic<bool> stop_{false};
     std::thread receiver_;
 };

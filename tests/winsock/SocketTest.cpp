@@ -1,9 +1,13 @@
 #include <gtest/gtest.h>
 
+#include <sys/syscall.h>
+#include <unistd.h>
+
 #include <algorithm>
 #include <atomic>
 #include <chrono>
 #include <filesystem>
+#include <fstream>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -19,6 +23,24 @@ using platform::testing::RadioPeer;
 constexpr BTH_ADDR PEER_ADDRESS = 0x00C3C3C3C3C3;
 
 class Sockets : public WinsockTest {};
+
+// The kernel's word that the thread sleeps in the system call: its number leads the thread's
+// "syscall" file while it waits there. Real time, only as a bound.
+bool BlocksIn(const std::atomic<pid_t>& thread, long call)
+{
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (const pid_t id = thread.load(); id != 0) {
+            std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
+            long number = -1;
+            if (file >> number && number == call) {
+                return true;
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    }
+    return false;
+}
 
 struct SocketCase {
     const char* name;
@@ -245,22 +267,17 @@ TEST_F(Sockets, ClosingWakesAThreadThatWaitsInRecv)
     const SOCKET client = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
     ASSERT_EQ(Connect(client, OWN_ADDRESS, 1), 0);
     const SOCKET server = accept(listening, nullptr, nullptr);
-    std::atomic<bool> reading{false};
+    std::atomic<pid_t> reader{0};
     int result = -2;
-    std::thread reader([&] {
-        reading = true;
+    std::thread reading([&] {
+        reader = gettid();
         char byte;
         result = recv(server, &byte, 1, 0);
     });
-    while (!reading) {
-        std::this_thread::yield();
-    }
-    // Real time, only to let the reader reach its wait; a reader that comes too late finds the
-    // socket gone, which the test takes as well.
-    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    ASSERT_TRUE(BlocksIn(reader, SYS_recvfrom)) << "the reader never reached its wait";
     ASSERT_EQ(closesocket(server), 0);
-    reader.join();
-    EXPECT_TRUE(result == 0 || result == SOCKET_ERROR) << result;
+    reading.join();
+    EXPECT_EQ(result, 0) << "woken as by the end of the stream";
     EXPECT_EQ(closesocket(server), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENOTSOCK);
 }
