@@ -8,6 +8,7 @@
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <initializer_list>
 #include <mutex>
 #include <set>
 #include <thread>
@@ -24,16 +25,16 @@ constexpr BTH_ADDR PEER_ADDRESS = 0x00C3C3C3C3C3;
 
 class Sockets : public WinsockTest {};
 
-// The kernel's word that the thread sleeps in the system call: its number leads the thread's
-// "syscall" file while it waits there. Real time, only as a bound.
-bool BlocksIn(const std::atomic<pid_t>& thread, long call)
+// The kernel's word that the thread sleeps in one of the system calls: its number leads the
+// thread's "syscall" file while it waits there. Real time, only as a bound.
+bool BlocksIn(const std::atomic<pid_t>& thread, std::initializer_list<long> calls)
 {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(10);
     while (std::chrono::steady_clock::now() < deadline) {
         if (const pid_t id = thread.load(); id != 0) {
             std::ifstream file("/proc/self/task/" + std::to_string(id) + "/syscall");
             long number = -1;
-            if (file >> number && number == call) {
+            if (file >> number && std::find(calls.begin(), calls.end(), number) != calls.end()) {
                 return true;
             }
         }
@@ -274,7 +275,8 @@ TEST_F(Sockets, ClosingWakesAThreadThatWaitsInRecv)
         char byte;
         result = recv(server, &byte, 1, 0);
     });
-    ASSERT_TRUE(BlocksIn(reader, SYS_recvfrom)) << "the reader never reached its wait";
+    // recv waits for the stream to be readable before it reads.
+    ASSERT_TRUE(BlocksIn(reader, {SYS_poll, SYS_ppoll, SYS_recvfrom})) << "the reader never reached its wait";
     ASSERT_EQ(closesocket(server), 0);
     reading.join();
     EXPECT_EQ(result, 0) << "woken as by the end of the stream";
