@@ -9,6 +9,7 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <cerrno>
 #include <iterator>
 #include <utility>
 
@@ -60,6 +61,24 @@ void Close(int& fd)
 bool OpenPipe(int (&fds)[2])
 {
     return ::pipe2(fds, O_CLOEXEC) == 0;
+}
+
+// A child that has ended leaves its input without a reader: the write then fails with EPIPE
+// instead of ending the test, and its other children with it, by SIGPIPE.
+ssize_t WriteWithoutSigpipe(int fd, const char* data, std::size_t size)
+{
+    sigset_t pipeSignal;
+    sigemptyset(&pipeSignal);
+    sigaddset(&pipeSignal, SIGPIPE);
+    sigset_t before;
+    pthread_sigmask(SIG_BLOCK, &pipeSignal, &before);
+    const ssize_t written = ::write(fd, data, size);
+    if (written < 0 && errno == EPIPE) {
+        const timespec now{};
+        sigtimedwait(&pipeSignal, nullptr, &now);
+    }
+    pthread_sigmask(SIG_SETMASK, &before, nullptr);
+    return written;
 }
 
 void SendInto(posix_spawn_file_actions_t& actions, int target, int pipeEnd, const std::string& path)
@@ -127,7 +146,7 @@ void ChildProcess::WriteInput(const std::string& bytes)
 {
     std::size_t done = 0;
     while (input_ >= 0 && done < bytes.size()) {
-        const ssize_t written = ::write(input_, bytes.data() + done, bytes.size() - done);
+        const ssize_t written = WriteWithoutSigpipe(input_, bytes.data() + done, bytes.size() - done);
         if (written <= 0) {
             return;
         }

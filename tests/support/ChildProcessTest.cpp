@@ -43,10 +43,18 @@ TEST(ChildProcess, TheExitStatusTellsAnExitCodeFromASignal)
 {
     ChildProcess exits = Shell("exit 3");
     EXPECT_EQ(exits.Wait(), 3);
-    ChildProcess killed = Shell("sleep 30");
+    ChildProcess killed = Shell("exec sleep 30");
     EXPECT_EQ(killed.Wait(std::chrono::milliseconds(50)), std::nullopt) << "still running";
     killed.Kill();
     EXPECT_EQ(killed.Wait(), 128 + SIGKILL);
+}
+
+TEST(ChildProcess, InputToAChildThatHasEndedIsDroppedAndTheTestGoesOn)
+{
+    ChildProcess ended = Shell("exit 0");
+    ASSERT_EQ(ended.Wait(), 0);
+    ended.WriteInput(std::string(100000, 'x'));
+    ended.WriteInput("more\n");
 }
 
 TEST(ChildProcess, AProgramThatCannotStartHasNoOutputAndNoStatus)
