@@ -100,7 +100,6 @@ ChildProcess::ChildProcess(std::vector<std::string> arguments, std::vector<std::
 
 ChildProcess::ChildProcess(const Setup& setup)
 {
-    ::signal(SIGPIPE, SIG_IGN);  // a child that has ended must not end the caller with it
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
