@@ -85,6 +85,27 @@ protected:
             dir_ + "/desk.out");
     }
 
+    // Both programs on the air: the greeting, a barcode of the list, one that is not, the end.
+    void ExpectEveryPatternPlays()
+    {
+        const auto handheld = StartHandheld();
+        ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
+        const auto desk = StartDesk();
+        EXPECT_EQ(NextPattern(6), "LLLPLSL");
+        desk->WriteInput("7\n");
+        EXPECT_EQ(NextPattern(3), "LPSPS") << "TEE without its last letter gap";
+        desk->WriteInput("999\n");
+        EXPECT_EQ(NextPattern(8), "LSPSSPSLSS");
+        desk->CloseInput();
+        EXPECT_EQ(desk->Wait(), 0);
+        EXPECT_EQ(NextPattern(6), "SPLSPLSS");
+
+        handheld->Signal(SIGTERM);
+        EXPECT_EQ(handheld->Wait(), 0);
+        EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
+        EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
+    }
+
     TemporaryFolder folder_{"quorrin-both"};
     std::string dir_ = folder_.Path();
     std::string air_;
@@ -93,22 +114,7 @@ protected:
 
 TEST_F(HandheldAndDesk, TheHandheldPlaysEveryPatternTheDesktopSends)
 {
-    const auto handheld = StartHandheld();
-    ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
-    const auto desk = StartDesk();
-    EXPECT_EQ(NextPattern(6), "LLLPLSL");
-    desk->WriteInput("7\n");
-    EXPECT_EQ(NextPattern(3), "LPSPS") << "TEE without its last letter gap";
-    desk->WriteInput("999\n");
-    EXPECT_EQ(NextPattern(8), "LSPSSPSLSS");
-    desk->CloseInput();
-    EXPECT_EQ(desk->Wait(), 0);
-    EXPECT_EQ(NextPattern(6), "SPLSPLSS");
-
-    handheld->Signal(SIGTERM);
-    EXPECT_EQ(handheld->Wait(), 0);
-    EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
-    EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
+    ExpectEveryPatternPlays();
 }
 
 TEST_F(HandheldAndDesk, BothFindEachOtherOnAnAirPathOfTwoHundredCharacters)
@@ -117,19 +123,7 @@ TEST_F(HandheldAndDesk, BothFindEachOtherOnAnAirPathOfTwoHundredCharacters)
     const std::string folder = dir_ + "/";
     UseAir(folder + std::string(200 - folder.size(), 'a'));
     ASSERT_EQ(Air().size(), 200u);
-    const auto handheld = StartHandheld();
-    ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
-    const auto desk = StartDesk();
-    EXPECT_EQ(NextPattern(6), "LLLPLSL");
-    desk->WriteInput("7\n");
-    EXPECT_EQ(NextPattern(3), "LPSPS");
-    desk->CloseInput();
-    EXPECT_EQ(desk->Wait(), 0);
-    EXPECT_EQ(NextPattern(6), "SPLSPLSS");
-    handheld->Signal(SIGTERM);
-    EXPECT_EQ(handheld->Wait(), 0);
-    EXPECT_EQ(ReadWholeFile(dir_ + "/desk.out"), "");
-    EXPECT_EQ(ReadWholeFile(dir_ + "/handheld.out"), "");
+    ExpectEveryPatternPlays();
 }
 
 }  // namespace

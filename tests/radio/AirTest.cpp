@@ -65,6 +65,20 @@ INSTANTIATE_TEST_SUITE_P(
 class Air : public WinsockTest {
 protected:
     std::string OwnDevice() const { return air_.DevicePath(OWN_ADDRESS); }
+
+    // With standard error captured: the mode and the inquiry fail as without a radio, and the
+    // reason is said once. Gives what was said.
+    std::string RadioCallsFailUnavailable()
+    {
+        DWORD mode = 0;
+        EXPECT_EQ(BthGetMode(&mode), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
+        int error = 0;
+        Inquire(error);
+        EXPECT_EQ(error, WSAENETDOWN);
+        const std::string diagnostics = testing::internal::GetCapturedStderr();
+        EXPECT_EQ(diagnostics.find('\n'), diagnostics.size() - 1) << "said once: " << diagnostics;
+        return diagnostics;
+    }
 };
 
 struct UnsafeCase {
@@ -85,15 +99,9 @@ TEST_P(UnsafeAir, IsRefusedAndTheRadioIsUnavailable)
     const SOCKADDR_BTH_DESKTOP any = AddressOf(0, 0);
     EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
-    DWORD mode = 0;
-    EXPECT_EQ(BthGetMode(&mode), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
-    int error = 0;
-    Inquire(error);
-    EXPECT_EQ(error, WSAENETDOWN);
-    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    const std::string diagnostics = RadioCallsFailUnavailable();
     EXPECT_NE(diagnostics.find("Bluetooth radio unavailable: the air folder " + unsafe), std::string::npos) << diagnostics;
     EXPECT_NE(diagnostics.find(GetParam().reason), std::string::npos) << diagnostics;
-    EXPECT_EQ(diagnostics.find('\n'), diagnostics.size() - 1) << "said once";
     EXPECT_FALSE(fs::exists(unsafe + "/" + platform::testing::AirAddressText(OWN_ADDRESS)));
 }
 
@@ -261,15 +269,9 @@ TEST_P(OwnLockNotARegularFile, MakesTheRadioUnavailableWithOneLine)
     fs::remove(OwnDevice() + "/lock");
     GetParam().make(OwnDevice() + "/lock");
     testing::internal::CaptureStderr();
-    DWORD mode = 0;
-    EXPECT_EQ(BthGetMode(&mode), static_cast<int>(ERROR_DEVICE_NOT_AVAILABLE));
-    int error = 0;
-    Inquire(error);
-    EXPECT_EQ(error, WSAENETDOWN);
-    const std::string diagnostics = testing::internal::GetCapturedStderr();
+    const std::string diagnostics = RadioCallsFailUnavailable();
     EXPECT_TRUE(diagnostics.starts_with("Bluetooth radio unavailable: ")) << diagnostics;
     EXPECT_NE(diagnostics.find(OwnDevice()), std::string::npos) << diagnostics;
-    EXPECT_EQ(diagnostics.find('\n'), diagnostics.size() - 1) << "said once";
 }
 
 INSTANTIATE_TEST_SUITE_P(Table, OwnLockNotARegularFile, testing::ValuesIn(ODD_FILES),
