@@ -135,8 +135,9 @@ std::unique_ptr<ChildProcess> StartHandheld(const Scratch& scratch, const Vibrat
     return handheld;
 }
 
-// The channel file of the handheld's service, once its server has started; empty if it did not.
-std::string WaitForService(const Scratch& scratch)
+// The channel file of the handheld's service, once its server has started and listens; empty if
+// it did not.
+std::string WaitForService(const Scratch& scratch, const ChildProcess& handheld)
 {
     const std::string device = scratch.Air() + "/" + AirAddressText(kHandheld);
     std::string channel;
@@ -148,9 +149,9 @@ std::string WaitForService(const Scratch& scratch)
                 channel = device + "/rfcomm/" + std::to_string(static_cast<unsigned char>((*stream)[40]));
             }
         }
-        return !channel.empty();
+        return !channel.empty() && handheld.Listens();
     });
-    return channel;
+    return handheld.Listens() ? channel : std::string();
 }
 
 // Where the handheld's log times start on this process's clock. "Test vibrator" switches the
@@ -212,7 +213,7 @@ void BM_EnterToVibration(benchmark::State& state)
         Scratch scratch;
         VibratorLog log(scratch.File("vibrator.log"));
         auto handheld = StartHandheld(scratch, log);
-        if (WaitForService(scratch).empty()) {
+        if (WaitForService(scratch, *handheld).empty()) {
             state.SkipWithError("the handheld's service did not start");
             return;
         }
@@ -280,7 +281,7 @@ void BM_ThousandConnections(benchmark::State& state)
         Scratch scratch;
         VibratorLog log(scratch.File("vibrator.log"));
         auto handheld = StartHandheld(scratch, log);
-        const std::string channel = WaitForService(scratch);
+        const std::string channel = WaitForService(scratch, *handheld);
         if (channel.empty()) {
             state.SkipWithError("the handheld's service did not start");
             return;

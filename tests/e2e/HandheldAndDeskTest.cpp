@@ -89,7 +89,8 @@ protected:
     void ExpectEveryPatternPlays()
     {
         const auto handheld = StartHandheld();
-        ASSERT_TRUE(WaitUntil([&] { return HandheldPublished(); })) << "the handheld's record is in the air";
+        ASSERT_TRUE(WaitUntil([&] { return HandheldPublished() && handheld->Listens(); }))
+            << "the handheld's record is in the air and its server listens";
         const auto desk = StartDesk();
         EXPECT_EQ(NextPattern(6), "LLLPLSL");
         desk->WriteInput("7\n");

@@ -81,7 +81,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
 {
     auto handheld = StartHandheld();
     ASSERT_TRUE(handheld->Started());
-    ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1; }));
+    ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1 && handheld->Listens(); }));
     const std::string stream = ReadWholeFile(Records().front().string());
     ASSERT_EQ(stream.size(), 55u);
     const int channel = static_cast<unsigned char>(stream[40]);

@@ -68,10 +68,12 @@ protected:
                                      "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
             dir_ + "/handheld.out");
         ASSERT_TRUE(handheld_->Started());
-        // Its server has started once the radio is discoverable and its record is in the air.
+        // Its server has started once the radio is discoverable, its record is in the air and
+        // it listens.
         ASSERT_TRUE(WaitUntil([&] {
             return platform::testing::ReadAirFile(Device(kHandheld) + "/mode") == "2" &&
-                   Entries(Device(kHandheld) + "/records") == std::vector<std::string>{"00010000.sdp"};
+                   Entries(Device(kHandheld) + "/records") == std::vector<std::string>{"00010000.sdp"} &&
+                   handheld_->Listens();
         }));
     }
 

@@ -10,7 +10,11 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <filesystem>
+#include <fstream>
 #include <iterator>
+#include <set>
+#include <sstream>
 #include <utility>
 
 #include "tests/support/WaitUntil.h"
@@ -245,4 +249,30 @@ bool ChildProcess::EndsWithin(std::chrono::milliseconds limit) const
     const bool ended = ::poll(&waiting, 1, static_cast<int>(limit.count())) == 1;
     ::close(process);
     return ended;
+}
+
+bool ProcessListens(pid_t pid)
+{
+    std::set<std::string> sockets;
+    std::error_code error;
+    for (const auto& entry : std::filesystem::directory_iterator("/proc/" + std::to_string(pid) + "/fd", error)) {
+        const std::string target = std::filesystem::read_symlink(entry.path(), error).string();
+        if (target.starts_with("socket:[") && target.ends_with("]")) {
+            sockets.insert(target.substr(8, target.size() - 9));
+        }
+    }
+    // Num RefCount Protocol Flags Type St Inode Path; a listening socket has __SO_ACCEPTCON.
+    constexpr unsigned long ACCEPTS_CONNECTIONS = 0x10000;
+    std::ifstream table("/proc/net/unix");
+    std::string line;
+    std::getline(table, line);
+    while (std::getline(table, line)) {
+        std::istringstream fields(line);
+        std::string slot, references, protocol, flags, type, state, inode;
+        if (fields >> slot >> references >> protocol >> flags >> type >> state >> inode &&
+            (std::stoul(flags, nullptr, 16) & ACCEPTS_CONNECTIONS) != 0 && sockets.contains(inode)) {
+            return true;
+        }
+    }
+    return false;
 }

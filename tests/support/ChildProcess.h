@@ -11,6 +11,9 @@
 #include <string>
 #include <vector>
 
+// Whether the process holds a Unix socket that listens.
+bool ProcessListens(pid_t pid);
+
 class ChildProcess {
 public:
     struct Setup {
@@ -49,6 +52,9 @@ public:
     // The exit status (128 + the signal for a child a signal ended), or nullopt when the child
     // has not ended within the limit.
     std::optional<int> Wait(std::chrono::milliseconds limit = std::chrono::seconds(20));
+    // Whether the child holds a Unix socket that listens: a server that has published its
+    // address may not be listening yet.
+    bool Listens() const { return Started() && ProcessListens(pid_); }
 
 private:
     void Spawn(const Setup& setup, int input, int output, int errors);

@@ -2,6 +2,9 @@
 
 #include <signal.h>
 #include <stdlib.h>
+#include <sys/socket.h>
+#include <sys/un.h>
+#include <unistd.h>
 
 
 #include "tests/support/ChildProcess.h"
@@ -55,6 +58,24 @@ TEST(ChildProcess, InputToAChildThatHasEndedIsDroppedAndTheTestGoesOn)
     ASSERT_EQ(ended.Wait(), 0);
     ended.WriteInput(std::string(100000, 'x'));
     ended.WriteInput("more\n");
+}
+
+TEST(ProcessListens, OnceItsSocketListensAndNotWhenItIsOnlyBound)
+{
+    const TemporaryFolder folder("quorrin-listens");
+    const int server = ::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0);
+    ASSERT_GE(server, 0);
+    sockaddr_un address{};
+    address.sun_family = AF_UNIX;
+    const std::string path = folder.Path() + "/socket";
+    ASSERT_LT(path.size(), sizeof address.sun_path);
+    path.copy(address.sun_path, path.size());
+    ASSERT_EQ(::bind(server, reinterpret_cast<const sockaddr*>(&address), sizeof address), 0);
+    EXPECT_FALSE(ProcessListens(::getpid())) << "bound only";
+    ASSERT_EQ(::listen(server, 5), 0);
+    EXPECT_TRUE(ProcessListens(::getpid()));
+    ::close(server);
+    EXPECT_FALSE(ProcessListens(::getpid())) << "closed";
 }
 
 TEST(ChildProcess, AProgramThatCannotStartHasNoOutputAndNoStatus)
