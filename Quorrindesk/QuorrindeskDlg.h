@@ -42,12 +42,6 @@ public:
     void ReportError(LPCWSTR text);
     void ReportWarning(LPCWSTR text);
 
-    HICON m_hIcon;
-    VibrationPattern m_szPattern{};
-    CEdit m_editBarcode;
-    SOCKADDR_BTH m_serverAddr{};
-    BOOL m_bShowErrors = FALSE;
-
 protected:
     void DoDataExchange(CDataExchange* pDX) override;
     BOOL OnInitDialog() override;
@@ -65,4 +59,11 @@ protected:
     afx_msg void OnClose();
 
     DECLARE_MESSAGE_MAP()
+
+private:
+    HICON m_hIcon;
+    VibrationPattern m_szPattern{};
+    CEdit m_editBarcode;
+    SOCKADDR_BTH m_serverAddr{};
+    BOOL m_bShowErrors = FALSE;
 };

@@ -1,4 +1,5 @@
 // accept, connect, send and recv.
+#include <algorithm>
 #include <vector>
 
 #include "platform/kernel/Clock.h"
@@ -109,6 +110,14 @@ int CheckConnectAddress(const sockaddr* name, int nameLength, platform::winsock:
     return address.port >= BT_PORT_MIN && address.port <= BT_PORT_MAX ? 0 : WSAEINVAL;
 }
 
+void RecordConnectAddress(const sockaddr* name, int nameLength)
+{
+    const auto* bytes = reinterpret_cast<const BYTE*>(name);
+    const int kept = name != nullptr ? std::clamp(nameLength, 0, static_cast<int>(sizeof(SOCKADDR_BTH_HANDHELD))) : 0;
+    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::connectAddresses,
+                                      std::vector<BYTE>(bytes, bytes + kept));
+}
+
 // Moves a fresh socket to Connecting, so that one connect runs at a time.
 int StartConnecting(SocketEntry& entry)
 {
@@ -130,6 +139,7 @@ int StartConnecting(SocketEntry& entry)
 
 int connect(SOCKET s, const sockaddr* name, int nameLength)
 {
+    RecordConnectAddress(name, nameLength);
     if (const int error = BeginCall(&Calls::connect, &World::connectError); error != 0) {
         return Fail(error);
     }

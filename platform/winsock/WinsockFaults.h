@@ -61,6 +61,8 @@ struct WinsockArguments {
     std::vector<DWORD> lookupNextFlags;
     std::vector<DWORD> lookupNextBufferLengths;  // as the caller gave them, before any answer
     std::vector<WSAQUERYSETW> setServiceQuerySets;  // shallow copies: the pointers are the caller's
+    // The address bytes of every connect, as many as its length gave, up to the largest layout.
+    std::vector<std::vector<BYTE>> connectAddresses;
 };
 
 void SetWinsockFaults(const WinsockFaults& faults);

@@ -74,6 +74,7 @@ void RecordArgument(std::vector<Value> WinsockArguments::*field, const Value& va
 
 template void RecordArgument(std::vector<DWORD> WinsockArguments::*, const DWORD&);
 template void RecordArgument(std::vector<WSAQUERYSETW> WinsockArguments::*, const WSAQUERYSETW&);
+template void RecordArgument(std::vector<std::vector<BYTE>> WinsockArguments::*, const std::vector<BYTE>&);
 
 }  // namespace platform::winsock
 

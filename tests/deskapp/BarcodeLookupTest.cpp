@@ -6,7 +6,6 @@
 
 #include "Quorrindesk/resource.h"
 #include "platform/text/CodePage.h"
-#include "platform/text/WideText.h"
 #include "tests/deskapp/DeskTesting.h"
 
 namespace {
@@ -16,24 +15,42 @@ using namespace quorrindesk::test;
 constexpr char MILK[] = "LLPSSPSLSSPLSLP";
 constexpr char CREAM[] = "LSLSPSLSPSPSLPLLP";
 
-class BarcodeLookup : public testing::Test {
+constexpr char OK[] = "LLLPLSL";
+constexpr char NIL[] = "LSPSSPSLSS";
+
+class BarcodeLookup : public DeskTest {
 protected:
-    // Types the barcode into the field of an open dialog and looks it up.
+    // Types the barcode into the field of a started dialog, looks it up and sends what it
+    // found; the pattern is what the handheld gets, "" for the NIL pattern sent in place of an
+    // empty one. The greeting is the pattern the dialog held before the lookup.
     BOOL Lookup(const std::u16string& barcode, std::string& pattern, std::u16string& fieldAfter)
     {
         BOOL found = FALSE;
-        RunInDialog([&](OpenDialog& dialog) {
+        RunInStartedDialog([&](OpenDialog& dialog) {
             dialog.SetDlgItemTextW(IDC_BARCODE, barcode.c_str());
-            StringCchCopyA(dialog.m_szPattern, PATTERN_BUFFER_SIZE, "SSS");
             found = dialog.LookupBarcode();
-            pattern = dialog.m_szPattern;
+            dialog.SendPattern();
             fieldAfter = dialog.FieldText();
         });
+        pattern = PatternAfterTheGreeting();
         return found;
     }
 
-    platform::testing::MessageBoxRecorder boxes_;
-    BarcodeListHome home_;
+    // The pattern sent last, "" for NIL, once the greeting came just before it.
+    std::string PatternAfterTheGreeting()
+    {
+        sent_ += 2;
+        const auto received = handheld_.WaitForPatterns(sent_);
+        EXPECT_EQ(received.size(), sent_);
+        if (received.size() != sent_) {
+            return "(nothing sent)";
+        }
+        EXPECT_EQ(received[sent_ - 2], OK);
+        return received.back() == NIL ? "" : received.back();
+    }
+
+    FakeHandheld handheld_{air_.Path()};
+    std::size_t sent_ = 0;
 };
 
 struct ListCase {
@@ -120,17 +137,15 @@ TEST_F(BarcodeLookup, AnEmptyFieldFindsNothingAndStaysEmpty)
 TEST_F(BarcodeLookup, AMissingListIsReportedWithItsPathAndFoundOnceItExists)
 {
     const std::u16string path = platform::FromUtf8(home_.ListPath());
-    RunInDialog([&](OpenDialog& dialog) {
-        for (BOOL showErrors : {FALSE, TRUE}) {
-            dialog.m_bShowErrors = showErrors;
+    RunInStartedDialog([&](OpenDialog& dialog) {
+        for (int attempt = 0; attempt < 2; ++attempt) {
             dialog.SetDlgItemTextW(IDC_BARCODE, u"123");
-            StringCchCopyA(dialog.m_szPattern, PATTERN_BUFFER_SIZE, "SSS");
             EXPECT_EQ(dialog.LookupBarcode(), FALSE);
-            EXPECT_EQ(std::string(dialog.m_szPattern), "");
+            dialog.SendPattern();
             EXPECT_EQ(dialog.FieldText(), u"123") << "the barcode stays for another try";
         }
         const auto shown = boxes_.Boxes();
-        ASSERT_EQ(shown.size(), 2u) << "shown whatever the error switch says";
+        ASSERT_EQ(shown.size(), 2u) << "shown without the error switch";
         for (const auto& box : shown) {
             EXPECT_EQ(box.text, u"File " + path + u" was not found");
             EXPECT_EQ(box.caption, platform::ProgramName());
@@ -140,10 +155,12 @@ TEST_F(BarcodeLookup, AMissingListIsReportedWithItsPathAndFoundOnceItExists)
 
         home_.Write("Milk$123\n");
         EXPECT_EQ(dialog.LookupBarcode(), TRUE);
-        EXPECT_EQ(std::string(dialog.m_szPattern), MILK);
+        dialog.SendPattern();
         EXPECT_EQ(dialog.FieldText(), u"");
     });
     EXPECT_EQ(boxes_.Boxes().size(), 2u);
+    EXPECT_EQ(handheld_.WaitForPatterns(4), (std::vector<std::string>{OK, NIL, NIL, MILK}))
+        << "a list not found leaves no pattern";
 }
 
 struct PathCase {

@@ -76,15 +76,27 @@ bool OpenDialog::Ended() const
 
 BOOL OpenDialog::OnInitDialog()
 {
-    CDialog::OnInitDialog();
-    body_(*this);
-    EndDialog(BODY_DONE);
+    if (started_) {
+        CQuorrindeskDlg::OnInitDialog();
+    } else {
+        CDialog::OnInitDialog();
+    }
+    if (!Ended()) {
+        body_(*this);
+        EndDialog(BODY_DONE);
+    }
     return FALSE;
 }
 
 INT_PTR RunInDialog(const std::function<void(OpenDialog&)>& body)
 {
-    OpenDialog dialog(body);
+    OpenDialog dialog(body, false);
+    return dialog.DoModal();
+}
+
+INT_PTR RunInStartedDialog(const std::function<void(OpenDialog&)>& body)
+{
+    OpenDialog dialog(body, true);
     return dialog.DoModal();
 }
 

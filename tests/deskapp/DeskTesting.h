@@ -51,11 +51,12 @@ protected:
     BarcodeListHome home_;
 };
 
-// The main dialog with its window and controls, but without its start-up: its initialisation
-// runs the base's data exchange and then the test's body, and ends the dialog after it.
+// The main dialog with its window and controls, with or without its start-up (the error switch,
+// the search and the greeting): its initialisation runs the base's data exchange or the whole
+// start-up, then the test's body unless the start-up ended the dialog, and ends the dialog after it.
 class OpenDialog : public CQuorrindeskDlg {
 public:
-    explicit OpenDialog(std::function<void(OpenDialog&)> body) : body_(std::move(body)) {}
+    OpenDialog(std::function<void(OpenDialog&)> body, bool started) : body_(std::move(body)), started_(started) {}
 
     using CQuorrindeskDlg::OnCancel;
     using CQuorrindeskDlg::OnOK;
@@ -69,11 +70,15 @@ protected:
 
 private:
     std::function<void(OpenDialog&)> body_;
+    bool started_;
 };
 
 // Runs body inside an open dialog; returns DoModal's result, BODY_DONE unless the body ended it.
 inline constexpr int BODY_DONE = 42;
 INT_PTR RunInDialog(const std::function<void(OpenDialog&)>& body);
+// The same in a dialog that has started as the program starts it: the error switch read from
+// this process's command line, the handheld's service found and greeted.
+INT_PTR RunInStartedDialog(const std::function<void(OpenDialog&)>& body);
 
 // The desktop layout of the address that a search returns for a service on a channel.
 SOCKADDR_BTH ServiceAddress(BTH_ADDR device, ULONG channel);

@@ -1,6 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <cstdint>
 #include <cstring>
+#include <filesystem>
 #include <memory>
 
 #include "platform/text/CodePage.h"
@@ -17,12 +19,31 @@ using platform::testing::WinsockCallCounts;
 constexpr BTH_ADDR FIRST = 0x000000000011;
 constexpr BTH_ADDR SECOND = 0x000000000022;
 constexpr BTH_ADDR THIRD = 0x000000000033;
+constexpr BTH_ADDR PRIMED = 0x0000000000AB;
+constexpr std::uint8_t PRIMED_CHANNEL = 27;
 
 const std::u16string NOT_FOUND = u"The device wasn't found among the available Bluetooth devices";
 
 class Discovery : public DeskTest {
 protected:
-    Discovery() { std::memset(&dialog_.m_serverAddr, 0xAB, sizeof dialog_.m_serverAddr); }
+    Discovery() { FindPrimedService(); }
+
+    // Lets the dialog find a service that is gone again, so that a search that writes the
+    // address shows in where the next pattern goes; the air and the counts are as before.
+    void FindPrimedService()
+    {
+        std::string folder;
+        {
+            RadioPeer primed(air_.Path(), PRIMED, "primed");
+            primed.AddRecord(0x10000, ServiceRecord("vibration", PRIMED_CHANNEL));
+            EXPECT_EQ(Find(), TRUE);
+            folder = primed.Path();
+        }
+        std::filesystem::remove_all(folder);
+        platform::testing::ResetWinsock();
+        WSADATA data;
+        EXPECT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
+    }
 
     RadioPeer& Device(BTH_ADDR address, const std::string& name = "phone")
     {
@@ -38,17 +59,21 @@ protected:
         return found;
     }
 
-    bool AddressUntouched() const
+    // Where the dialog's next pattern goes: the bytes that its connect is handed.
+    std::vector<BYTE> PatternDestination()
     {
-        SOCKADDR_BTH untouched;
-        std::memset(&untouched, 0xAB, sizeof untouched);
-        return std::memcmp(&dialog_.m_serverAddr, &untouched, sizeof untouched) == 0;
+        dialog_.SendPattern();
+        const auto addresses = platform::testing::WinsockCallArguments().connectAddresses;
+        return addresses.empty() ? std::vector<BYTE>{} : addresses.back();
     }
 
-    bool AddressIs(BTH_ADDR device, ULONG channel) const
+    bool AddressUntouched() { return AddressIs(PRIMED, PRIMED_CHANNEL); }
+
+    bool AddressIs(BTH_ADDR device, ULONG channel)
     {
         const SOCKADDR_BTH expected = ServiceAddress(device, channel);
-        return std::memcmp(&dialog_.m_serverAddr, &expected, sizeof expected) == 0;
+        const auto* bytes = reinterpret_cast<const BYTE*>(&expected);
+        return PatternDestination() == std::vector<BYTE>(bytes, bytes + sizeof expected);
     }
 
     CQuorrindeskDlg dialog_;
@@ -69,9 +94,9 @@ TEST_F(Discovery, TheServiceNameMatchesWholeWithLetterCaseIgnored)
         {"vibrations", false}, {"bluetooth vibration", false}, {"", false},
     };
     for (const NameCase& c : cases) {
+        FindPrimedService();
         RadioPeer device(air_.Path(), FIRST, "phone");
         device.AddRecord(0x10000, ServiceRecord(c.name, 7));
-        std::memset(&dialog_.m_serverAddr, 0xAB, sizeof dialog_.m_serverAddr);
         EXPECT_EQ(Find(), c.matches ? TRUE : FALSE) << '"' << c.name << '"';
         if (c.matches) {
             EXPECT_TRUE(AddressIs(FIRST, 7)) << c.name;
@@ -112,15 +137,20 @@ TEST_F(Discovery, ADeviceThatDoesNotAnswerItsSearchIsPassedOverWithoutAReport)
     gone.LeaveRange();
     SOCKADDR_BTH device = ServiceAddress(FIRST, 0);
     const SOCKET_ADDRESS address{reinterpret_cast<LPSOCKADDR>(&device), sizeof device};
-    EXPECT_EQ(dialog_.FindVibrationService(address, dialog_.m_serverAddr), FALSE);
-    EXPECT_TRUE(AddressUntouched());
+    SOCKADDR_BTH found;
+    std::memset(&found, 0xAB, sizeof found);
+    EXPECT_EQ(dialog_.FindVibrationService(address, found), FALSE);
+    SOCKADDR_BTH untouched;
+    std::memset(&untouched, 0xAB, sizeof untouched);
+    EXPECT_EQ(std::memcmp(&found, &untouched, sizeof found), 0);
     EXPECT_EQ(WinsockCallCounts().lookupEnd, 0u) << "a search that could not begin has nothing to end";
 
     Device(SECOND).AddRecord(0x10000, ServiceRecord("vibration", 4));
     SOCKADDR_BTH answering = ServiceAddress(SECOND, 0);
     const SOCKET_ADDRESS second{reinterpret_cast<LPSOCKADDR>(&answering), sizeof answering};
-    EXPECT_EQ(dialog_.FindVibrationService(second, dialog_.m_serverAddr), TRUE);
-    EXPECT_TRUE(AddressIs(SECOND, 4));
+    EXPECT_EQ(dialog_.FindVibrationService(second, found), TRUE);
+    const SOCKADDR_BTH expected = ServiceAddress(SECOND, 4);
+    EXPECT_EQ(std::memcmp(&found, &expected, sizeof found), 0);
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 

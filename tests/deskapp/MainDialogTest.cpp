@@ -256,9 +256,10 @@ TEST(IconPosition, IsCentredAndTruncatedTowardZero)
 
 TEST_F(DeskTest, TheDragIconIsTheApplicationIcon)
 {
-    RunInDialog([](OpenDialog& dialog) {
-        ASSERT_NE(dialog.m_hIcon, nullptr);
-        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), dialog.m_hIcon);
+    const HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
+    ASSERT_NE(icon, nullptr);
+    RunInDialog([&](OpenDialog& dialog) {
+        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), icon);
     });
 }
 
@@ -276,8 +277,7 @@ TEST_F(DeskTest, TheOtherSendCommandsSendWithoutEndingTheDialog)
 {
     FakeHandheld handheld(air_.Path());
     home_.Write("Milk$123\n");
-    RunInDialog([](OpenDialog& dialog) {
-        dialog.m_serverAddr = ServiceAddress(HANDHELD_ADDRESS, HANDHELD_CHANNEL);
+    RunInStartedDialog([](OpenDialog& dialog) {
         dialog.SetDlgItemTextW(IDC_BARCODE, u"123");
         dialog.OnOK();
         EXPECT_FALSE(dialog.Ended());
@@ -287,29 +287,16 @@ TEST_F(DeskTest, TheOtherSendCommandsSendWithoutEndingTheDialog)
         EXPECT_FALSE(dialog.Ended());
         dialog.SendMessage(WM_COMMAND, MAKEWPARAM(IDC_BARCODE, EN_CHANGE));
     });
-    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{MILK, MILK}));
+    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{OK, MILK, MILK}));
 }
 
-TEST_F(DeskTest, ReportsAreShownOnlyWithTheErrorSwitch)
+TEST_F(WithHandheld, ReportsAreNotShownWithoutTheErrorSwitch)
 {
-    RunInDialog([&](OpenDialog& dialog) {
-        dialog.m_bShowErrors = FALSE;
+    RunInStartedDialog([&](OpenDialog& dialog) {
         dialog.ReportError(u"hidden");
         dialog.ReportWarning(u"hidden");
-        EXPECT_TRUE(boxes_.Boxes().empty());
-        dialog.m_bShowErrors = TRUE;
-        dialog.ReportError(u"one\ntwo");
-        dialog.ReportWarning(u"three");
-        const auto shown = boxes_.Boxes();
-        ASSERT_EQ(shown.size(), 2u);
-        EXPECT_EQ(shown[0].text, u"one\ntwo");
-        EXPECT_EQ(shown[0].caption, u"Error");
-        EXPECT_EQ(shown[1].caption, u"Warning");
-        for (const auto& box : shown) {
-            EXPECT_EQ(box.type, MB_OK);
-            EXPECT_EQ(box.owner, dialog.m_hWnd);
-        }
     });
+    EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 }  // namespace

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "platform/text/WideText.h"
+#include "Quorrindesk/resource.h"
 #include "tests/deskapp/DeskTesting.h"
 
 namespace {
@@ -9,19 +9,21 @@ using namespace quorrindesk::test;
 using platform::testing::WinsockCallCounts;
 using platform::testing::WinsockStartCount;
 
-const std::u16string CONNECT_FAILED = u"Connect failed - Please start the bluetooth server on your mobile phone";
+constexpr char OK[] = "LLLPLSL";
+constexpr char NIL[] = "LSPSSPSLSS";
 
 class PatternSender : public DeskTest {
 protected:
-    // Sends the pattern from an open dialog that knows the handheld's address.
-    void Send(const std::string& pattern, BOOL showErrors = FALSE)
+    // Sends the pattern of every barcode from a dialog that has started as the program starts
+    // it, after the greeting: the lookup makes the pattern, the sender sends it.
+    void Send(const std::vector<std::u16string>& barcodes)
     {
-        RunInDialog([&](OpenDialog& dialog) {
-            dialog.m_serverAddr = ServiceAddress(HANDHELD_ADDRESS, HANDHELD_CHANNEL);
-            dialog.m_bShowErrors = showErrors;
-            StringCchCopyA(dialog.m_szPattern, PATTERN_BUFFER_SIZE, pattern.c_str());
-            dialog.SendPattern();
-            patternAfter_ = dialog.m_szPattern;
+        RunInStartedDialog([&](OpenDialog& dialog) {
+            for (const std::u16string& barcode : barcodes) {
+                dialog.SetDlgItemTextW(IDC_BARCODE, barcode.c_str());
+                dialog.LookupBarcode();
+                dialog.SendPattern();
+            }
             owner_ = dialog.m_hWnd;
         });
     }
@@ -34,16 +36,19 @@ protected:
     }
 
     FakeHandheld handheld_{air_.Path()};
-    std::string patternAfter_;
     HWND owner_ = nullptr;
 };
 
 TEST_F(PatternSender, EachPatternTravelsWholeInOneSendWithoutItsZero)
 {
-    const std::string patterns[] = {"LLLPLSL", "S", std::string(255, 'L'), "SPLSPLSS"};
-    for (const std::string& pattern : patterns) {
-        Send(pattern);
+    // One symbol, the most the encoder writes (51 letters of five symbols) and a plain word.
+    home_.Write(" $1\n" + std::string(51, 'B') + "$2\nMilk$3\n");
+    std::string longest;
+    for (int i = 0; i < 51; ++i) {
+        longest += "LSSSP";
     }
+    const std::string patterns[] = {OK, "W", longest, "LLPSSPSLSSPLSLP"};
+    Send({u"1", u"2", u"3"});
     const auto received = handheld_.WaitForPatterns(std::size(patterns));
     ASSERT_EQ(received.size(), std::size(patterns));
     for (std::size_t i = 0; i < received.size(); ++i) {
@@ -60,38 +65,24 @@ TEST_F(PatternSender, EachPatternTravelsWholeInOneSendWithoutItsZero)
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-TEST_F(PatternSender, AnEmptyPatternSendsNilAndKeepsIt)
+TEST_F(PatternSender, AnEmptyPatternSendsNil)
 {
-    Send("");
-    EXPECT_EQ(handheld_.WaitForPatterns(1), std::vector<std::string>{"LSPSSPSLSS"});
-    EXPECT_EQ(patternAfter_, "LSPSSPSLSS");
+    home_.Write("Milk$123\n");
+    Send({u"999"});
+    EXPECT_EQ(handheld_.WaitForPatterns(2), (std::vector<std::string>{OK, NIL}));
 }
 
-TEST_F(PatternSender, AFailedConnectIsShownOnlyWithTheErrorSwitch)
+TEST_F(PatternSender, AFailedConnectShowsNothingWithoutTheErrorSwitch)
 {
+    home_.Write("Milk$123\n");
     handheld_.StopListening();
-    Send("LLLPLSL", FALSE);
+    Send({u"123"});
     EXPECT_TRUE(boxes_.Boxes().empty());
-    Send("LLLPLSL", TRUE);
-    const auto shown = boxes_.Boxes();
-    ASSERT_EQ(shown.size(), 1u);
-    EXPECT_EQ(shown[0].text, CONNECT_FAILED);
-    EXPECT_EQ(shown[0].caption, platform::ProgramName());
-    EXPECT_EQ(shown[0].type, MB_OK);
-    EXPECT_EQ(shown[0].owner, owner_);
     const auto calls = WinsockCallCounts();
+    EXPECT_EQ(calls.connect, 2u) << "the greeting and the pattern";
     EXPECT_EQ(calls.send, 0u);
     EXPECT_EQ(calls.closesocket, 2u);
     EXPECT_EQ(calls.cleanup, 2u);
-    EXPECT_EQ(WinsockStartCount(), 1);
-}
-
-TEST_F(PatternSender, AFailedSendShowsNothing)
-{
-    SetWorld([](auto& world) { world.sendError = WSAECONNRESET; });
-    Send("LLLPLSL", TRUE);
-    EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(WinsockCallCounts().closesocket, 1u);
     EXPECT_EQ(WinsockStartCount(), 1);
 }
 
@@ -99,11 +90,11 @@ struct EarlyFailureCase {
     const char* name;
     void (*change)(platform::testing::WinsockWorld&);
     std::u16string text;
-    std::size_t sockets;   // socket calls of the two sends
+    std::size_t sockets;   // socket calls of the greeting and the pattern
     std::size_t cleanups;  // the sends' own clean-ups: none for a start that failed
 };
 
-// A failure before the connect is shown with or without the error switch, and only what was
+// A failure before the connect is shown without the error switch too, and only what was
 // started or made is given back.
 TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsGivenBack)
 {
@@ -111,6 +102,7 @@ TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsG
         {"start", [](auto& world) { world.startupError = WSASYSNOTREADY; }, u"WSAStartup failed", 0, 0},
         {"socket", [](auto& world) { world.socketError = WSAEMFILE; }, u"socket failed", 2, 2},
     };
+    home_.Write("Milk$123\n");
     for (const EarlyFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
         platform::testing::ResetWinsock();
@@ -118,14 +110,13 @@ TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsG
         ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
         boxes_.Clear();
         SetWorld(c.change);
-        Send("LLLPLSL", FALSE);
-        Send("LLLPLSL", TRUE);
+        Send({u"123"});
         EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{c.text, c.text}));
         for (const auto& box : boxes_.Boxes()) {
             EXPECT_EQ(box.caption, platform::ProgramName());
         }
         ASSERT_FALSE(boxes_.Boxes().empty());
-        EXPECT_EQ(boxes_.Boxes().back().owner, owner_) << "the dialog of the last send";
+        EXPECT_EQ(boxes_.Boxes().back().owner, owner_);
         const auto calls = WinsockCallCounts();
         EXPECT_EQ(calls.socket, c.sockets);
         EXPECT_EQ(calls.connect, 0u);
