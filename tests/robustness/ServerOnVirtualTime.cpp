@@ -74,8 +74,12 @@ std::string ServerOnVirtualTime::ChannelPath() const
 void ServerOnVirtualTime::StopAndDestroyServer()
 {
     if (server_) {
+        // Known to the clock while it stops the server, so that time moves only while it waits:
+        // the players' sleeps would carry time on past the steps it takes in real time.
+        clock_.AddCallingThread();
         const auto stopping = clock_.Now();
         server_->Stop();
+        clock_.RemoveCallingThread();
         EXPECT_LT(clock_.Now() - stopping, platform::Milliseconds(STOP_WAIT_MS)) << "the accept thread ends within the wait";
         server_.reset();
     }
