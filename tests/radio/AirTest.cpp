@@ -307,15 +307,14 @@ std::string Repeated(std::string_view piece, std::size_t count)
 INSTANTIATE_TEST_SUITE_P(
     Table, LongName,
     testing::Values(
-        NameCase{"ExactlyTheLimit", std::string(1024, 'n'), std::string(1024, 'n')},
-        NameCase{"OneByteOver", std::string(1025, 'n'), std::string(1024, 'n')},
-        NameCase{"OneByteOverInsideACharacter", std::string(1022, 'n') + "\xE2\x82\xAC",
-                 std::string(1022, 'n')},
-        NameCase{"OneByteOverAfterACharacter", std::string(1021, 'n') + "\xE2\x82\xAC" "x",
-                 std::string(1021, 'n') + "\xE2\x82\xAC"},
-        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(1021, 'n') + "\xF0\x9F\x98\x80",
-                 std::string(1021, 'n')},
-        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 511)}),
+        NameCase{"ExactlyTheLimit", std::string(248, 'n'), std::string(248, 'n')},
+        NameCase{"OneByteOver", std::string(249, 'n'), std::string(248, 'n')},
+        NameCase{"OneByteOverInsideACharacter", std::string(246, 'n') + "\xE2\x82\xAC", std::string(246, 'n')},
+        NameCase{"OneByteOverAfterACharacter", std::string(245, 'n') + "\xE2\x82\xAC" "x",
+                 std::string(245, 'n') + "\xE2\x82\xAC"},
+        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(245, 'n') + "\xF0\x9F\x98\x80",
+                 std::string(245, 'n')},
+        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 123)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A link could lead the connect to a listener that is no channel of the device: here to the
