@@ -348,4 +348,28 @@ const OddFileCase NO_SOCKET_FILES[] = {
 INSTANTIATE_TEST_SUITE_P(Table, ChannelNotASocketFile, testing::ValuesIn(NO_SOCKET_FILES),
                          [](const auto& info) { return std::string(info.param.what); });
 
+// A search reads a device's first 256 records by handle and no more: here a device with 257
+// records, of which the one at the given place among them is the only one that parses.
+class RecordAmong257 : public Air, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RecordAmong257, IsFoundOnlyWithinTheFirst256ByHandle)
+{
+    RadioPeer peer(air_.Path(), OWN_ADDRESS + 1, "peer");
+    const ULONG wanted = 0x10000 + static_cast<ULONG>(GetParam());
+    // Added last, so that a listing in the order of making would not come to it first.
+    for (ULONG handle = 0x10000 + 256; handle >= 0x10000; --handle) {
+        if (handle != wanted) {
+            peer.AddRecord(handle, {0x35, 0x01});
+        }
+    }
+    peer.AddRecord(wanted, VibrationRecord(7));
+    int error = 0;
+    const auto found = SearchServices(OWN_ADDRESS + 1, L2CAP_PROTOCOL_UUID, error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(found.size(), GetParam() < 256 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordAmong257, testing::Values(0, 255, 256),
+                         [](const auto& info) { return "Place" + std::to_string(info.param); });
+
 }  // namespace
