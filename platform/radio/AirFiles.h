@@ -3,13 +3,13 @@
 // that a link swapped in where a folder or file belongs leads nowhere outside the air.
 #pragma once
 
+#include <sys/types.h>
+
 #include <cstddef>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
-
-#include <sys/types.h>
 
 #include "platform/radio/UniqueFd.h"
 

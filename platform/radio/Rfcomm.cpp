@@ -47,8 +47,10 @@ UniqueFd OpenSocketFile(int folder, const std::string& name)
 std::uint64_t InodeOf(int folder, const std::string& name)
 {
     struct stat status {};
-    return ::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 ? static_cast<std::uint64_t>(status.st_ino)
-                                                                               : 0;
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_ino);
 }
 
 // Binds and gives the socket file 0600, whatever the umask left it.
