@@ -8,21 +8,16 @@
 #include <algorithm>
 #include <atomic>
 #include <cerrno>
-#include <cstdio>
 #include <memory>
-
-#include "platform/radio/UniqueFd.h"
 
 namespace platform::radio {
 
 namespace {
 
-std::string TemporaryNameFor(const std::string& path)
+std::string TemporaryName()
 {
     static std::atomic<unsigned> serial{0};
-    const auto slash = path.rfind('/');
-    const std::string folder = slash == std::string::npos ? std::string() : path.substr(0, slash + 1);
-    return folder + ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
+    return ".tmp-" + std::to_string(::getpid()) + "-" + std::to_string(serial++);
 }
 
 int WriteAll(int fd, std::string_view content)
@@ -42,36 +37,79 @@ int WriteAll(int fd, std::string_view content)
 
 }  // namespace
 
-int WriteWholeFile(const std::string& path, std::string_view content)
+UniqueFd OpenFolderAt(int parent, const std::string& name)
 {
-    const std::string temporary = TemporaryNameFor(path);
-    UniqueFd fd(::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
+    return UniqueFd(::openat(parent, name.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+}
+
+int SetModeThrough(int fd, mode_t mode)
+{
+    const std::string path = "/proc/self/fd/" + std::to_string(fd);
+    return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
+}
+
+int ReopenOwnFolder(int held, UniqueFd& folder)
+{
+    struct stat status {};
+    if (::fstat(held, &status) != 0) {
+        return errno;
+    }
+    if ((status.st_mode & S_IRWXU) != S_IRWXU) {
+        if (const int error = SetModeThrough(held, 0700); error != 0) {
+            return error;
+        }
+    }
+    folder.Reset(::openat(held, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC));
+    return folder.Valid() ? 0 : errno;
+}
+
+int OpenOwnFolder(int parent, const std::string& name, UniqueFd& folder)
+{
+    // The umask may have taken rights from the new folder; ReopenOwnFolder gives them back.
+    if (::mkdirat(parent, name.c_str(), 0700) != 0 && errno != EEXIST) {
+        return errno;
+    }
+    const UniqueFd held(::openat(parent, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!held.Valid() || ::fstat(held.Get(), &status) != 0) {
+        return errno;
+    }
+    if (!S_ISDIR(status.st_mode)) {
+        return ENOTDIR;
+    }
+    return ReopenOwnFolder(held.Get(), folder);
+}
+
+int WriteWholeFile(int folder, const std::string& name, std::string_view content)
+{
+    const std::string temporary = TemporaryName();
+    UniqueFd fd(::openat(folder, temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC | O_NOFOLLOW, 0600));
     if (!fd.Valid()) {
         return errno;
     }
-    int error = WriteAll(fd.Get(), content);
+    int error = ::fchmod(fd.Get(), 0600) == 0 ? WriteAll(fd.Get(), content) : errno;
     fd.Reset();
-    if (error == 0 && ::rename(temporary.c_str(), path.c_str()) != 0) {
+    if (error == 0 && ::renameat(folder, temporary.c_str(), folder, name.c_str()) != 0) {
         error = errno;
     }
     if (error != 0) {
-        ::unlink(temporary.c_str());
+        ::unlinkat(folder, temporary.c_str(), 0);
     }
     return error;
 }
 
-std::optional<std::string> ReadSmallFile(const std::string& path, std::size_t maxBytes)
+std::optional<std::string> ReadSmallFile(int folder, const std::string& name, std::size_t maxBytes)
 {
-    auto content = ReadFileStart(path, maxBytes + 1);
+    auto content = ReadFileStart(folder, name, maxBytes + 1);
     if (content && content->size() > maxBytes) {
         return std::nullopt;
     }
     return content;
 }
 
-std::optional<std::string> ReadFileStart(const std::string& path, std::size_t maxBytes)
+std::optional<std::string> ReadFileStart(int folder, const std::string& name, std::size_t maxBytes)
 {
-    UniqueFd fd(::open(path.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
+    UniqueFd fd(::openat(folder, name.c_str(), O_RDONLY | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK));
     struct stat status {};
     if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0 || !S_ISREG(status.st_mode)) {
         return std::nullopt;
@@ -94,14 +132,19 @@ std::optional<std::string> ReadFileStart(const std::string& path, std::size_t ma
     return content;
 }
 
-std::vector<std::string> FolderEntries(const std::string& path)
+std::vector<std::string> FolderEntries(int folder)
 {
     std::vector<std::string> names;
-    const std::unique_ptr<DIR, int (*)(DIR*)> folder(::opendir(path.c_str()), ::closedir);
-    if (!folder) {
+    // A listing of its own: a duplicate of the descriptor would share its reading position.
+    const int listed = ::openat(folder, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    const std::unique_ptr<DIR, int (*)(DIR*)> listing(listed >= 0 ? ::fdopendir(listed) : nullptr, ::closedir);
+    if (!listing) {
+        if (listed >= 0) {
+            ::close(listed);
+        }
         return names;
     }
-    while (const dirent* entry = ::readdir(folder.get())) {
+    while (const dirent* entry = ::readdir(listing.get())) {
         const std::string name = entry->d_name;
         if (name != "." && name != "..") {
             names.push_back(name);
@@ -110,30 +153,14 @@ std::vector<std::string> FolderEntries(const std::string& path)
     return names;
 }
 
-void RemoveFilesIn(const std::string& path)
+void RemoveFilesIn(int folder)
 {
-    for (const std::string& name : FolderEntries(path)) {
-        const std::string entry = path + "/" + name;
+    for (const std::string& name : FolderEntries(folder)) {
         struct stat status {};
-        if (::lstat(entry.c_str(), &status) == 0 && !S_ISDIR(status.st_mode)) {
-            ::unlink(entry.c_str());
+        if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && !S_ISDIR(status.st_mode)) {
+            ::unlinkat(folder, name.c_str(), 0);
         }
     }
-}
-
-int EnsureFolder(const std::string& path)
-{
-    if (::mkdir(path.c_str(), 0700) == 0) {
-        return 0;
-    }
-    if (errno != EEXIST) {
-        return errno;
-    }
-    struct stat status {};
-    if (::lstat(path.c_str(), &status) != 0) {
-        return errno;
-    }
-    return S_ISDIR(status.st_mode) ? 0 : ENOTDIR;
 }
 
 }  // namespace platform::radio

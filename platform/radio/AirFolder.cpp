@@ -8,7 +8,7 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "platform/radio/UniqueFd.h"
+#include "platform/radio/AirFiles.h"
 
 namespace platform::radio {
 
@@ -23,7 +23,7 @@ std::string AirPathFromEnvironment()
     return "/tmp/quorrin-radio-" + std::to_string(::getuid());
 }
 
-int PrepareAir(const std::string& path, std::string& problem)
+int PrepareAir(const std::string& path, UniqueFd& folder, std::string& problem)
 {
     if (::mkdir(path.c_str(), 0700) != 0 && errno != EEXIST) {
         const int error = errno;
@@ -35,9 +35,10 @@ int PrepareAir(const std::string& path, std::string& problem)
         problem = "the air folder " + path + " is a symbolic link";
         return ELOOP;
     }
-    // Opened without following a link, then checked through the open folder itself.
-    UniqueFd folder(::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
-    if (!folder.Valid() || ::fstat(folder.Get(), &status) != 0) {
+    // Held without following a link, then checked through the held folder itself; holding it
+    // needs none of its rights, so that one that lacks them can be given them back.
+    const UniqueFd held(::open(path.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC));
+    if (!held.Valid() || ::fstat(held.Get(), &status) != 0) {
         const int error = errno;
         problem = "the air folder " + path + " is not a folder: " + std::strerror(error);
         return error;
@@ -49,6 +50,10 @@ int PrepareAir(const std::string& path, std::string& problem)
     if ((status.st_mode & (S_IWGRP | S_IWOTH)) != 0) {
         problem = "the air folder " + path + " is writable by others";
         return EPERM;
+    }
+    if (const int error = ReopenOwnFolder(held.Get(), folder); error != 0) {
+        problem = "the air folder " + path + " cannot be opened: " + std::strerror(error);
+        return error;
     }
     return 0;
 }

@@ -2,8 +2,8 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <map>
-#include <optional>
+#include <iterator>
+#include <set>
 
 #include "platform/radio/AirFiles.h"
 #include "platform/radio/AirLayout.h"
@@ -33,16 +33,16 @@ std::optional<std::uint32_t> RecordHandleOf(const std::string& fileName)
     return handle;
 }
 
-std::optional<DWORD> ModeOf(const std::string& device)
+std::optional<DWORD> ModeOf(int device)
 {
-    return ParseMode(ReadSmallFile(ModePath(device), 1));
+    return ParseMode(ReadSmallFile(device, MODE_FILE, 1));
 }
 
 // A longer name is cut to the limit, as a radio keeps only the first bytes of a name, and not
 // inside a character.
-std::string NameOf(const std::string& device)
+std::string NameOf(int device)
 {
-    std::string name = ReadFileStart(NamePath(device), MAX_NAME_BYTES + 1).value_or("");
+    std::string name = ReadFileStart(device, NAME_FILE, MAX_NAME_BYTES + 1).value_or("");
     if (name.size() <= MAX_NAME_BYTES) {
         return name;
     }
@@ -56,9 +56,24 @@ std::string NameOf(const std::string& device)
     return name;
 }
 
+// The handles of the records with the lowest handles, in ascending order.
+std::set<std::uint32_t> LowestRecordHandles(int records)
+{
+    std::set<std::uint32_t> handles;
+    for (const std::string& entry : FolderEntries(records)) {
+        if (const auto handle = RecordHandleOf(entry)) {
+            handles.insert(*handle);
+            if (handles.size() > MAX_SEARCHED_RECORDS) {
+                handles.erase(std::prev(handles.end()));
+            }
+        }
+    }
+    return handles;
+}
+
 }  // namespace
 
-std::vector<DeviceSighting> DiscoverableDevices(const std::string& air, std::uint64_t self)
+std::vector<DeviceSighting> DiscoverableDevices(int air, std::uint64_t self)
 {
     std::vector<DeviceSighting> devices;
     for (const std::string& entry : FolderEntries(air)) {
@@ -66,42 +81,48 @@ std::vector<DeviceSighting> DiscoverableDevices(const std::string& air, std::uin
         if (!address || *address == self) {
             continue;
         }
-        const std::string device = DevicePath(air, *address);
-        if (!DeviceLockHeld(LockPath(device)) || ModeOf(device) != BTH_DISCOVERABLE) {
+        const UniqueFd device = OpenDevice(air, *address);
+        if (!DeviceLockHeld(device.Get()) || ModeOf(device.Get()) != BTH_DISCOVERABLE) {
             continue;
         }
-        devices.push_back({*address, NameOf(device)});
+        devices.push_back({*address, NameOf(device.Get())});
     }
     std::sort(devices.begin(), devices.end(), [](const auto& a, const auto& b) { return a.address < b.address; });
     return devices;
 }
 
-int ReachDevice(const std::string& air, std::uint64_t address)
+UniqueFd OpenDevice(int air, std::uint64_t address)
 {
-    const std::string device = DevicePath(air, address);
-    if (!DeviceLockHeld(LockPath(device))) {
+    return OpenFolderAt(air, AddressFolderName(address));
+}
+
+int ReachDevice(int device)
+{
+    if (!DeviceLockHeld(device)) {
         return EHOSTUNREACH;
     }
     // A device that has not written its mode yet has just started, and starts connectable.
     return ModeOf(device).value_or(BTH_CONNECTABLE) == BTH_POWER_OFF ? EHOSTDOWN : 0;
 }
 
-std::vector<std::string> ServiceRecordStreams(const std::string& air, std::uint64_t address)
+std::vector<ServiceSighting> SearchRecords(int device, const Uuid128& uuid)
 {
-    const std::string records = RecordsPath(DevicePath(air, address));
-    std::map<std::uint32_t, std::string> byHandle;
-    for (const std::string& entry : FolderEntries(records)) {
-        if (const auto handle = RecordHandleOf(entry)) {
-            if (auto stream = ReadSmallFile(records + "/" + entry, MAX_RECORD_BYTES)) {
-                byHandle.emplace(*handle, std::move(*stream));
-            }
+    std::vector<ServiceSighting> services;
+    const UniqueFd records = OpenFolderAt(device, RECORDS_FOLDER);
+    if (!records.Valid()) {
+        return services;
+    }
+    for (const std::uint32_t handle : LowestRecordHandles(records.Get())) {
+        const auto stream = ReadSmallFile(records.Get(), RecordFileName(handle), MAX_RECORD_BYTES);
+        if (!stream) {
+            continue;
+        }
+        const auto record = ReadSdpRecord(reinterpret_cast<const std::uint8_t*>(stream->data()), stream->size());
+        if (record && record->Holds(uuid)) {
+            services.push_back({record->serviceName, record->rfcommChannel});
         }
     }
-    std::vector<std::string> streams;
-    for (auto& [handle, stream] : byHandle) {
-        streams.push_back(std::move(stream));
-    }
-    return streams;
+    return services;
 }
 
 }  // namespace platform::radio

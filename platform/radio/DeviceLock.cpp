@@ -28,9 +28,9 @@ int Flock(int fd, int operation)
 
 // Opened without blocking and kept only when it is a regular file: a FIFO or a device placed at
 // the lock's path must not hold up the radio.
-UniqueFd OpenLockFile(const std::string& lockPath, int flags, int& error)
+UniqueFd OpenLockFile(int device, int flags, int& error)
 {
-    UniqueFd fd(::open(lockPath.c_str(), flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    UniqueFd fd(::openat(device, "lock", flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     struct stat status {};
     if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
         error = errno;
@@ -46,16 +46,18 @@ UniqueFd OpenLockFile(const std::string& lockPath, int flags, int& error)
 
 }  // namespace
 
-int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock)
+int TakeDeviceLock(int device, UniqueFd& lock)
 {
     int error = 0;
-    UniqueFd fd = OpenLockFile(lockPath, O_RDWR | O_CREAT, error);
+    UniqueFd fd = OpenLockFile(device, O_RDWR | O_CREAT, error);
     if (!fd.Valid()) {
         return error;
     }
     for (int attempt = 0; attempt < LOCK_ATTEMPTS; ++attempt) {
         error = Flock(fd.Get(), LOCK_EX | LOCK_NB);
         if (error == 0) {
+            // Others read the lock to see the device in range, whatever the umask took from it.
+            ::fchmod(fd.Get(), 0600);
             lock = std::move(fd);
             return 0;
         }
@@ -73,10 +75,10 @@ int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock)
     return EBUSY;
 }
 
-bool DeviceLockHeld(const std::string& lockPath)
+bool DeviceLockHeld(int device)
 {
     int error = 0;
-    const UniqueFd fd = OpenLockFile(lockPath, O_RDONLY, error);
+    const UniqueFd fd = OpenLockFile(device, O_RDONLY, error);
     if (!fd.Valid()) {
         return false;
     }

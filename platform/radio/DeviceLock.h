@@ -2,17 +2,15 @@
 // device's process runs. Others look at it with a shared lock taken for an instant.
 #pragma once
 
-#include <string>
-
 #include "platform/radio/UniqueFd.h"
 
 namespace platform::radio {
 
-// Takes the exclusive lock; EBUSY when another process holds it, EINVAL when the lock is not a
-// regular file.
-int TakeDeviceLock(const std::string& lockPath, UniqueFd& lock);
+// Takes the exclusive lock in the device's folder (a descriptor); EBUSY when another process
+// holds it, EINVAL when the lock is not a regular file.
+int TakeDeviceLock(int device, UniqueFd& lock);
 // Whether some process holds the device's lock, that is whether the device is in range. A lock
 // that is not a regular file is held by nobody.
-bool DeviceLockHeld(const std::string& lockPath);
+bool DeviceLockHeld(int device);
 
 }  // namespace platform::radio

@@ -3,11 +3,12 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstdio>
+#include <utility>
 
 #include "platform/radio/AirFiles.h"
 #include "platform/radio/AirLayout.h"
 #include "platform/radio/BthUtil.h"
+#include "platform/radio/DeviceAddress.h"
 #include "platform/radio/DeviceLock.h"
 
 namespace platform::radio {
@@ -20,18 +21,13 @@ std::optional<DWORD> ParseMode(const std::optional<std::string>& content)
     return static_cast<DWORD>((*content)[0] - '0');
 }
 
-int LocalDevice::Open(const std::string& air, std::uint64_t address, const std::string& name,
-                      std::unique_ptr<LocalDevice>& device)
+int LocalDevice::Open(int air, std::uint64_t address, const std::string& name, std::unique_ptr<LocalDevice>& device)
 {
-    const std::string path = DevicePath(air, address);
-    if (const int error = EnsureFolder(path); error != 0) {
+    UniqueFd folder;
+    if (const int error = OpenOwnFolder(air, AddressFolderName(address), folder); error != 0) {
         return error;
     }
-    UniqueFd lock;
-    if (const int error = TakeDeviceLock(LockPath(path), lock); error != 0) {
-        return error;
-    }
-    std::unique_ptr<LocalDevice> opened(new LocalDevice(path, address, std::move(lock)));
+    std::unique_ptr<LocalDevice> opened(new LocalDevice(address, std::move(folder)));
     if (const int error = opened->Prepare(name); error != 0) {
         return error;
     }
@@ -41,29 +37,32 @@ int LocalDevice::Open(const std::string& air, std::uint64_t address, const std::
 
 int LocalDevice::Prepare(const std::string& name)
 {
+    if (const int error = TakeDeviceLock(folder_.Get(), lock_); error != 0) {
+        return error;
+    }
     // What an earlier holder left is gone with its stack: records, socket files, temporaries.
-    for (const std::string& folder : {RecordsPath(path_), RfcommPath(path_)}) {
-        if (const int error = EnsureFolder(folder); error != 0) {
+    for (auto [folder, fd] : {std::pair{RECORDS_FOLDER, &records_}, std::pair{RFCOMM_FOLDER, &rfcomm_}}) {
+        if (const int error = OpenOwnFolder(folder_.Get(), folder, *fd); error != 0) {
             return error;
         }
-        RemoveFilesIn(folder);
+        RemoveFilesIn(fd->Get());
     }
-    for (const std::string& entry : FolderEntries(path_)) {
+    for (const std::string& entry : FolderEntries(folder_.Get())) {
         if (entry.starts_with(".tmp-")) {
-            ::unlink((path_ + "/" + entry).c_str());
+            ::unlinkat(folder_.Get(), entry.c_str(), 0);
         }
     }
-    if (!ParseMode(ReadSmallFile(ModePath(path_), 1))) {
+    if (!ParseMode(ReadSmallFile(folder_.Get(), MODE_FILE, 1))) {
         if (const int error = SetMode(BTH_CONNECTABLE); error != 0) {
             return error;
         }
     }
-    return WriteWholeFile(NamePath(path_), name);
+    return WriteWholeFile(folder_.Get(), NAME_FILE, name);
 }
 
 int LocalDevice::GetMode(DWORD& mode) const
 {
-    const auto parsed = ParseMode(ReadSmallFile(ModePath(path_), 1));
+    const auto parsed = ParseMode(ReadSmallFile(folder_.Get(), MODE_FILE, 1));
     if (!parsed) {
         return EIO;
     }
@@ -76,14 +75,7 @@ int LocalDevice::SetMode(DWORD mode)
     if (mode > BTH_DISCOVERABLE) {
         return EINVAL;
     }
-    return WriteWholeFile(ModePath(path_), std::string(1, static_cast<char>('0' + mode)));
-}
-
-std::string LocalDevice::RecordPath(std::uint32_t handle) const
-{
-    char name[16];
-    std::snprintf(name, sizeof name, "%08X.sdp", static_cast<unsigned>(handle));
-    return RecordsPath(path_) + "/" + name;
+    return WriteWholeFile(folder_.Get(), MODE_FILE, std::string(1, static_cast<char>('0' + mode)));
 }
 
 int LocalDevice::RegisterRecord(std::string_view stream, std::uint32_t& handle)
@@ -91,7 +83,7 @@ int LocalDevice::RegisterRecord(std::string_view stream, std::uint32_t& handle)
     if (nextHandle_ == 0) {
         return ENOSPC;
     }
-    if (const int error = WriteWholeFile(RecordPath(nextHandle_), stream); error != 0) {
+    if (const int error = WriteWholeFile(records_.Get(), RecordFileName(nextHandle_), stream); error != 0) {
         return error;
     }
     handle = nextHandle_++;
@@ -100,12 +92,12 @@ int LocalDevice::RegisterRecord(std::string_view stream, std::uint32_t& handle)
 
 int LocalDevice::DeleteRecord(std::uint32_t handle)
 {
-    return ::unlink(RecordPath(handle).c_str()) == 0 ? 0 : errno;
+    return ::unlinkat(records_.Get(), RecordFileName(handle).c_str(), 0) == 0 ? 0 : errno;
 }
 
 int LocalDevice::Bind(int channel, std::unique_ptr<RfcommListener>& listener)
 {
-    return BindChannel(path_, channel, claims_, listener);
+    return BindChannel(rfcomm_.Get(), channel, claims_, listener);
 }
 
 }  // namespace platform::radio

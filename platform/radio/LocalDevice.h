@@ -17,11 +17,11 @@ namespace platform::radio {
 
 class LocalDevice {
 public:
-    // Creates the device's folder, takes its lock and starts with an empty service database;
-    // a new device is connectable. EBUSY when another process has the device, EINVAL when its
-    // lock is not a regular file.
-    static int Open(const std::string& air, std::uint64_t address, const std::string& name,
-                    std::unique_ptr<LocalDevice>& device);
+    // Creates the device's folder in the air (a descriptor), takes its lock and starts with an
+    // empty service database; a new device is connectable. The device's folders are opened here
+    // once, and everything after goes through them. EBUSY when another process has the device,
+    // EINVAL when its lock is not a regular file, ENOTDIR when a link stands for one of its folders.
+    static int Open(int air, std::uint64_t address, const std::string& name, std::unique_ptr<LocalDevice>& device);
 
     std::uint64_t Address() const { return address_; }
     int GetMode(DWORD& mode) const;
@@ -32,16 +32,14 @@ public:
     int Bind(int channel, std::unique_ptr<RfcommListener>& listener);
 
 private:
-    LocalDevice(std::string path, std::uint64_t address, UniqueFd lock)
-        : path_(std::move(path)), address_(address), lock_(std::move(lock))
-    {
-    }
+    LocalDevice(std::uint64_t address, UniqueFd folder) : address_(address), folder_(std::move(folder)) {}
     int Prepare(const std::string& name);
-    std::string RecordPath(std::uint32_t handle) const;
 
-    std::string path_;
     std::uint64_t address_;
+    UniqueFd folder_;
     UniqueFd lock_;
+    UniqueFd records_;
+    UniqueFd rfcomm_;
     std::uint32_t nextHandle_ = 0x00010000;
     std::shared_ptr<ChannelClaims> claims_ = std::make_shared<ChannelClaims>();
 };

@@ -81,13 +81,14 @@ public:
         if (!device_ && !Acquire()) {
             return ENETDOWN;
         }
-        return action(*device_, air_);
+        return action(*device_, air_.Get());
     }
 
     void Use(const std::string& air, std::uint64_t address, const std::string& name)
     {
         std::lock_guard lock(mutex_);
         device_.reset();
+        air_.Reset();
         wanted_ = {air, address, name};
         reported_.clear();
     }
@@ -98,11 +99,12 @@ private:
         Identity identity = wanted_;
         std::string problem;
         int error = IdentityFromEnvironment(identity, problem);
+        UniqueFd air;
         if (error == 0) {
-            error = PrepareAir(identity.air, problem);
+            error = PrepareAir(identity.air, air, problem);
         }
         if (error == 0) {
-            error = LocalDevice::Open(identity.air, identity.address, identity.name, device_);
+            error = LocalDevice::Open(air.Get(), identity.address, identity.name, device_);
             if (error == EBUSY) {
                 problem = "the device " + AddressFolderName(identity.address) + " on " + identity.air +
                           " is in use by another process";
@@ -116,7 +118,7 @@ private:
             Report(problem);
             return false;
         }
-        air_ = identity.air;
+        air_ = std::move(air);
         return true;
     }
 
@@ -130,7 +132,7 @@ private:
 
     std::mutex mutex_;
     Identity wanted_;
-    std::string air_;
+    UniqueFd air_;
     std::unique_ptr<LocalDevice> device_;
     std::string reported_;
 };
@@ -139,7 +141,7 @@ private:
 
 int LocalAddress(std::uint64_t& address)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string&) {
+    return Radio::Instance().With([&](LocalDevice& device, int) {
         address = device.Address();
         return 0;
     });
@@ -147,29 +149,30 @@ int LocalAddress(std::uint64_t& address)
 
 int GetMode(DWORD& mode)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string&) { return device.GetMode(mode); });
+    return Radio::Instance().With([&](LocalDevice& device, int) { return device.GetMode(mode); });
 }
 
 int SetMode(DWORD mode)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string&) { return device.SetMode(mode); });
+    return Radio::Instance().With([&](LocalDevice& device, int) { return device.SetMode(mode); });
 }
 
 int Inquiry(std::vector<DeviceSighting>& devices)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string& air) {
+    return Radio::Instance().With([&](LocalDevice& device, int air) {
         devices = DiscoverableDevices(air, device.Address());
         return 0;
     });
 }
 
-int ServiceRecords(std::uint64_t address, std::vector<std::string>& streams)
+int SearchServices(std::uint64_t address, const Uuid128& uuid, std::vector<ServiceSighting>& services)
 {
-    return Radio::Instance().With([&](LocalDevice&, const std::string& air) {
-        if (const int error = ReachDevice(air, address); error != 0) {
+    return Radio::Instance().With([&](LocalDevice&, int air) {
+        const UniqueFd device = OpenDevice(air, address);
+        if (const int error = ReachDevice(device.Get()); error != 0) {
             return error;
         }
-        streams = ServiceRecordStreams(air, address);
+        services = SearchRecords(device.Get(), uuid);
         return 0;
     });
 }
@@ -177,28 +180,28 @@ int ServiceRecords(std::uint64_t address, std::vector<std::string>& streams)
 int RegisterRecord(std::string_view stream, std::uint32_t& handle)
 {
     return Radio::Instance().With(
-        [&](LocalDevice& device, const std::string&) { return device.RegisterRecord(stream, handle); });
+        [&](LocalDevice& device, int) { return device.RegisterRecord(stream, handle); });
 }
 
 int DeleteRecord(std::uint32_t handle)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string&) { return device.DeleteRecord(handle); });
+    return Radio::Instance().With([&](LocalDevice& device, int) { return device.DeleteRecord(handle); });
 }
 
 int BindRfcomm(int channel, std::unique_ptr<RfcommListener>& listener)
 {
-    return Radio::Instance().With([&](LocalDevice& device, const std::string&) { return device.Bind(channel, listener); });
+    return Radio::Instance().With([&](LocalDevice& device, int) { return device.Bind(channel, listener); });
 }
 
 int ConnectRfcomm(std::uint64_t address, int channel, std::unique_ptr<RfcommStream>& stream)
 {
-    std::string socketPath;
-    const int error = Radio::Instance().With([&](LocalDevice&, const std::string& air) {
-        socketPath = ChannelPath(DevicePath(air, address), channel);
-        return ReachDevice(air, address);
+    UniqueFd device;
+    const int error = Radio::Instance().With([&](LocalDevice&, int air) {
+        device = OpenDevice(air, address);
+        return ReachDevice(device.Get());
     });
     // The connect itself runs outside the radio's lock: it may wait for the listener.
-    return error != 0 ? error : ConnectChannel(socketPath, stream);
+    return error != 0 ? error : ConnectChannel(device.Get(), channel, stream);
 }
 
 void UseAir(const std::string& air, std::uint64_t address, const std::string& name)

@@ -21,8 +21,8 @@ int GetMode(DWORD& mode);
 int SetMode(DWORD mode);
 
 int Inquiry(std::vector<DeviceSighting>& devices);
-// EHOSTUNREACH or EHOSTDOWN when the device does not answer.
-int ServiceRecords(std::uint64_t address, std::vector<std::string>& streams);
+// The device's records that hold the UUID; EHOSTUNREACH or EHOSTDOWN when it does not answer.
+int SearchServices(std::uint64_t address, const Uuid128& uuid, std::vector<ServiceSighting>& services);
 int RegisterRecord(std::string_view stream, std::uint32_t& handle);
 int DeleteRecord(std::uint32_t handle);
 

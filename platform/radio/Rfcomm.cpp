@@ -9,84 +9,84 @@
 #include <cerrno>
 #include <cstring>
 
+#include "platform/radio/AirFiles.h"
+
 namespace platform::radio {
 
 namespace {
 
-// A socket address holds little more than a hundred bytes, an air path may be longer: the socket
-// is named through a descriptor of its folder, which keeps the name short at any depth.
-class ChannelAddress {
-public:
-    int Open(const std::string& path)
-    {
-        const auto slash = path.rfind('/');
-        name_ = path.substr(slash + 1);
-        folder_.Reset(::open(path.substr(0, slash).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC));
-        if (!folder_.Valid()) {
-            return errno;
-        }
-        const std::string shortPath = "/proc/self/fd/" + std::to_string(folder_.Get()) + "/" + name_;
-        address_ = {};
-        address_.sun_family = AF_UNIX;
-        if (shortPath.size() >= sizeof address_.sun_path) {
-            return ENAMETOOLONG;
-        }
-        std::memcpy(address_.sun_path, shortPath.c_str(), shortPath.size() + 1);
-        return 0;
-    }
-
-    // Whether a socket file, and not a link or anything else, stands at the path.
-    bool IsSocketFile() const
-    {
-        struct stat status {};
-        return ::fstatat(folder_.Get(), name_.c_str(), &status, AT_SYMLINK_NOFOLLOW) == 0 && S_ISSOCK(status.st_mode);
-    }
-
-    const sockaddr* Get() const { return reinterpret_cast<const sockaddr*>(&address_); }
-    socklen_t Size() const { return sizeof address_; }
-
-private:
-    UniqueFd folder_;
-    std::string name_;
-    sockaddr_un address_{};
-};
-
-std::uint64_t InodeOf(const std::string& path)
+// A socket address holds little more than a hundred bytes, an air path may be longer: a socket
+// is named through a descriptor, of its folder to bind, of the socket file itself to connect,
+// which keeps the name short at any depth and follows no link on the way.
+int AddressThrough(int fd, const std::string& name, sockaddr_un& address)
 {
-    struct stat status {};
-    return ::lstat(path.c_str(), &status) == 0 ? static_cast<std::uint64_t>(status.st_ino) : 0;
+    std::string path = "/proc/self/fd/" + std::to_string(fd);
+    if (!name.empty()) {
+        path += "/" + name;
+    }
+    address = {};
+    address.sun_family = AF_UNIX;
+    if (path.size() >= sizeof address.sun_path) {
+        return ENAMETOOLONG;
+    }
+    std::memcpy(address.sun_path, path.c_str(), path.size() + 1);
+    return 0;
 }
 
-int BindOne(const std::string& path, UniqueFd& fd)
+// The socket file itself, held without following a link; invalid unless a socket file stands there.
+UniqueFd OpenSocketFile(int folder, const std::string& name)
 {
-    ChannelAddress address;
-    if (const int error = address.Open(path); error != 0) {
+    UniqueFd file(::openat(folder, name.c_str(), O_PATH | O_NOFOLLOW | O_CLOEXEC));
+    struct stat status {};
+    if (!file.Valid() || ::fstat(file.Get(), &status) != 0 || !S_ISSOCK(status.st_mode)) {
+        return {};
+    }
+    return file;
+}
+
+std::uint64_t InodeOf(int folder, const std::string& name)
+{
+    struct stat status {};
+    if (::fstatat(folder, name.c_str(), &status, AT_SYMLINK_NOFOLLOW) != 0) {
+        return 0;
+    }
+    return static_cast<std::uint64_t>(status.st_ino);
+}
+
+// Binds and gives the socket file 0600, whatever the umask left it.
+int BindOne(int folder, const std::string& name, UniqueFd& fd)
+{
+    sockaddr_un address;
+    if (const int error = AddressThrough(folder, name, address); error != 0) {
         return error;
     }
     fd.Reset(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) {
         return errno;
     }
-    ::unlink(path.c_str());
-    if (::bind(fd.Get(), address.Get(), address.Size()) != 0) {
+    ::unlinkat(folder, name.c_str(), 0);
+    if (::bind(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
         return errno;
     }
-    return 0;
+    const UniqueFd file = OpenSocketFile(folder, name);
+    return file.Valid() ? SetModeThrough(file.Get(), 0600) : ENOENT;
 }
 
-int TakeChannel(const std::string& device, int channel, const std::shared_ptr<ChannelClaims>& claims,
+int TakeChannel(int folder, int channel, const std::shared_ptr<ChannelClaims>& claims,
                 std::unique_ptr<RfcommListener>& listener)
 {
     if (!claims->Claim(channel)) {
         return EADDRINUSE;
     }
-    const std::string path = ChannelPath(device, channel);
+    const std::string name = std::to_string(channel);
     UniqueFd fd;
-    if (const int error = BindOne(path, fd); error != 0) {
+    UniqueFd heldFolder(::fcntl(folder, F_DUPFD_CLOEXEC, 0));
+    const int error = heldFolder.Valid() ? BindOne(folder, name, fd) : errno;
+    if (error != 0) {
         claims->Release(channel);
         return error;
     }
-    listener = std::make_unique<RfcommListener>(std::move(fd), channel, path, claims);
+    listener = std::make_unique<RfcommListener>(std::move(fd), channel, std::move(heldFolder), claims);
     return 0;
 }
 
@@ -143,8 +143,12 @@ void RfcommStream::Shutdown()
     ::shutdown(fd_.Get(), SHUT_RDWR);
 }
 
-RfcommListener::RfcommListener(UniqueFd fd, int channel, std::string path, std::shared_ptr<ChannelClaims> claims)
-    : fd_(std::move(fd)), channel_(channel), path_(std::move(path)), inode_(InodeOf(path_)), claims_(std::move(claims))
+RfcommListener::RfcommListener(UniqueFd fd, int channel, UniqueFd folder, std::shared_ptr<ChannelClaims> claims)
+    : fd_(std::move(fd)),
+      channel_(channel),
+      folder_(std::move(folder)),
+      inode_(InodeOf(folder_.Get(), std::to_string(channel_))),
+      claims_(std::move(claims))
 {
 }
 
@@ -152,8 +156,9 @@ RfcommListener::~RfcommListener()
 {
     // The file goes only while it is still ours: after a switch of radio another socket may
     // stand at the same path.
-    if (inode_ != 0 && InodeOf(path_) == inode_) {
-        ::unlink(path_.c_str());
+    const std::string name = std::to_string(channel_);
+    if (inode_ != 0 && InodeOf(folder_.Get(), name) == inode_) {
+        ::unlinkat(folder_.Get(), name.c_str(), 0);
     }
     claims_->Release(channel_);
 }
@@ -182,14 +187,14 @@ void RfcommListener::Shutdown()
     ::shutdown(fd_.Get(), SHUT_RDWR);
 }
 
-int BindChannel(const std::string& device, int channel, const std::shared_ptr<ChannelClaims>& claims,
+int BindChannel(int folder, int channel, const std::shared_ptr<ChannelClaims>& claims,
                 std::unique_ptr<RfcommListener>& listener)
 {
     if (channel != 0) {
-        return TakeChannel(device, channel, claims, listener);
+        return TakeChannel(folder, channel, claims, listener);
     }
     for (int candidate = FIRST_CHANNEL; candidate <= LAST_CHANNEL; ++candidate) {
-        const int error = TakeChannel(device, candidate, claims, listener);
+        const int error = TakeChannel(folder, candidate, claims, listener);
         if (error != EADDRINUSE) {
             return error;
         }
@@ -197,15 +202,18 @@ int BindChannel(const std::string& device, int channel, const std::shared_ptr<Ch
     return EADDRINUSE;
 }
 
-int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>& stream)
+int ConnectChannel(int device, int channel, std::unique_ptr<RfcommStream>& stream)
 {
-    ChannelAddress address;
-    if (const int error = address.Open(socketPath); error != 0) {
-        return error == ENOENT ? ECONNREFUSED : error;
-    }
-    // Only a socket file of the device is a listener; a link there could lead anywhere.
-    if (!address.IsSocketFile()) {
+    // Checked and connected through one descriptor: only a socket file of the device is a
+    // listener, and a link put there could lead anywhere.
+    const UniqueFd folder = OpenFolderAt(device, RFCOMM_FOLDER);
+    const UniqueFd file = folder.Valid() ? OpenSocketFile(folder.Get(), std::to_string(channel)) : UniqueFd();
+    if (!file.Valid()) {
         return ECONNREFUSED;
+    }
+    sockaddr_un address;
+    if (const int error = AddressThrough(file.Get(), "", address); error != 0) {
+        return error;
     }
     UniqueFd fd(::socket(AF_UNIX, SOCK_STREAM | SOCK_CLOEXEC, 0));
     if (!fd.Valid()) {
@@ -213,7 +221,7 @@ int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>&
     }
     int result;
     do {
-        result = ::connect(fd.Get(), address.Get(), address.Size());
+        result = ::connect(fd.Get(), reinterpret_cast<const sockaddr*>(&address), sizeof address);
     } while (result != 0 && errno == EINTR);
     if (result != 0) {
         return errno == ENOENT ? ECONNREFUSED : errno;

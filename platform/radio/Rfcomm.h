@@ -6,7 +6,6 @@
 #include <cstdint>
 #include <memory>
 #include <mutex>
-#include <string>
 #include <vector>
 
 #include "platform/radio/AirLayout.h"
@@ -41,7 +40,8 @@ private:
 
 class RfcommListener {
 public:
-    RfcommListener(UniqueFd fd, int channel, std::string path, std::shared_ptr<ChannelClaims> claims);
+    // folder: the device's rfcomm folder, held for the socket file's removal.
+    RfcommListener(UniqueFd fd, int channel, UniqueFd folder, std::shared_ptr<ChannelClaims> claims);
     // Gives the channel up and removes its socket file.
     ~RfcommListener();
     RfcommListener(const RfcommListener&) = delete;
@@ -57,18 +57,20 @@ public:
 private:
     UniqueFd fd_;
     int channel_;
-    std::string path_;
+    UniqueFd folder_;
     std::uint64_t inode_ = 0;
     std::shared_ptr<ChannelClaims> claims_;
 };
 
-// Binds channel (1 to 30), or the lowest free one for 0, in the device's folder. A socket
-// file that no socket of this process holds is left over from an earlier holder of the device
-// and is taken over. EADDRINUSE when the channel, or every channel, is taken.
-int BindChannel(const std::string& device, int channel, const std::shared_ptr<ChannelClaims>& claims,
+// Binds channel (1 to 30), or the lowest free one for 0, in the device's rfcomm folder (a
+// descriptor); the socket file is 0600. A socket file that no socket of this process holds is
+// left over from an earlier holder of the device and is taken over. EADDRINUSE when the channel,
+// or every channel, is taken.
+int BindChannel(int folder, int channel, const std::shared_ptr<ChannelClaims>& claims,
                 std::unique_ptr<RfcommListener>& listener);
-// ECONNREFUSED when nobody listens there, or what stands there is not a socket file.
-int ConnectChannel(const std::string& socketPath, std::unique_ptr<RfcommStream>& stream);
+// Connects to the channel of the device whose folder is given (a descriptor). ECONNREFUSED when
+// nobody listens there, or what stands there is not a socket file.
+int ConnectChannel(int device, int channel, std::unique_ptr<RfcommStream>& stream);
 
 struct PollRequest {
     int fd = -1;

@@ -32,7 +32,7 @@ int InquireDevices(std::vector<LookupResult>& results)
     return 0;
 }
 
-LookupResult ServiceResult(const platform::radio::SdpRecordSummary& record, std::uint64_t device)
+LookupResult ServiceResult(const platform::radio::ServiceSighting& record, std::uint64_t device)
 {
     LookupResult result;
     if (record.serviceName) {
@@ -47,8 +47,7 @@ LookupResult ServiceResult(const platform::radio::SdpRecordSummary& record, std:
     return result;
 }
 
-// The records of the device named by the context that hold the UUID; streams that do not
-// parse are passed over.
+// The records of the device named by the context that hold the UUID.
 int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& results)
 {
     if (restrictions.lpszContext == nullptr || restrictions.lpServiceClassId == nullptr) {
@@ -58,17 +57,13 @@ int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& 
     if (!device) {
         return WSAEINVAL;
     }
-    std::vector<std::string> streams;
-    if (const int error = platform::radio::ServiceRecords(*device, streams); error != 0) {
+    const auto wanted = platform::radio::UuidFromGuid(*restrictions.lpServiceClassId);
+    std::vector<platform::radio::ServiceSighting> services;
+    if (const int error = platform::radio::SearchServices(*device, wanted, services); error != 0) {
         return platform::winsock::WsaErrorFromErrno(error);
     }
-    const auto wanted = platform::radio::UuidFromGuid(*restrictions.lpServiceClassId);
-    for (const std::string& stream : streams) {
-        const auto record =
-            platform::radio::ReadSdpRecord(reinterpret_cast<const std::uint8_t*>(stream.data()), stream.size());
-        if (record && record->Holds(wanted)) {
-            results.push_back(ServiceResult(*record, *device));
-        }
+    for (const auto& service : services) {
+        results.push_back(ServiceResult(service, *device));
     }
     return 0;
 }

@@ -187,6 +187,7 @@ TEST_F(Discovery, AnInquiryThatFailsTellsWhy)
         {0, WSAEINVAL, u"WSALookupServiceNext failed, error code WSAEINVAL"},
         {0, WSASERVICE_NOT_FOUND, u"WSALookupServiceNext failed, error code WSASERVICE_NOT_FOUND - 10108"},
         {0, WSAENOBUFS, u"WSALookupServiceNext failed, error code 10055"},
+        {0, WSAEFAULT, u"WSALookupServiceNext failed, error code WSAEFAULT"},
         {0, WSA_E_NO_MORE, NOT_FOUND},
     };
     for (const FailureCase& c : cases) {
@@ -207,8 +208,8 @@ TEST_F(Discovery, AnInquiryThatFailsTellsWhy)
 TEST_F(Discovery, AResultLargerThanTheBufferEndsItsLookup)
 {
     Device(FIRST, std::string(1000, 'n')).AddRecord(0x10000, ServiceRecord("vibration", 1));
-    EXPECT_EQ(Find(), FALSE) << "a device whose name does not fit ends the inquiry";
-    EXPECT_EQ(failure_, u"WSALookupServiceNext failed, error code WSAEFAULT");
+    EXPECT_EQ(Find(), TRUE) << "a device name is cut short enough to fit";
+    EXPECT_TRUE(AddressIs(FIRST, 1));
     devices_.clear();
 
     Device(FIRST).AddRecord(0x10000, ServiceRecord(std::string(1100, 'v'), 1));
@@ -241,16 +242,26 @@ TEST_F(Discovery, ARecordWithoutL2capIsNotFound)
     EXPECT_TRUE(AddressUntouched());
 }
 
-// The size a device's inquiry result needs with a name of this many characters; the device is
-// gone again afterwards.
-DWORD InquiryResultSize(const std::string& air, std::size_t nameLength)
+// The size that the search result of a record needs with a service name of this many
+// characters; the device is gone again afterwards.
+DWORD SearchResultSize(const std::string& air, std::size_t nameLength)
 {
-    RadioPeer device(air, FIRST, std::string(nameLength, 'n'));
+    RadioPeer device(air, FIRST, "phone");
+    device.AddRecord(0x10000, ServiceRecord(std::string(nameLength, 'v'), 1));
+    SOCKADDR_BTH address = ServiceAddress(FIRST, 0);
+    WCHAR context[64];
+    DWORD contextLength = 64;
+    EXPECT_EQ(WSAAddressToStringW(reinterpret_cast<LPSOCKADDR>(&address), sizeof address, nullptr, context,
+                                  &contextLength),
+              0);
+    GUID protocol = L2CAP_PROTOCOL_UUID;
     WSAQUERYSETW restrictions{};
     restrictions.dwSize = sizeof restrictions;
     restrictions.dwNameSpace = NS_BTH;
+    restrictions.lpServiceClassId = &protocol;
+    restrictions.lpszContext = context;
     HANDLE lookup = nullptr;
-    EXPECT_EQ(WSALookupServiceBeginW(&restrictions, LUP_CONTAINERS, &lookup), 0);
+    EXPECT_EQ(WSALookupServiceBeginW(&restrictions, LUP_FLUSHCACHE, &lookup), 0);
     DWORD length = 0;
     EXPECT_NE(WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_ADDR, &length, nullptr), 0);
     WSALookupServiceEnd(lookup);
@@ -263,19 +274,22 @@ struct BufferEdgeCase {
     bool fits;
 };
 
-// A name adds two bytes a character, so the nearest size past the buffer is 2,050.
+// A name adds two bytes a character, so the nearest size past the buffer is 2,050. A record
+// that does not fit ends the search of its device, so that its next record is not found.
 TEST_F(Discovery, AResultFitsUpToTheBuffersLastByte)
 {
     const BufferEdgeCase cases[] = {{"exactly the buffer", 2048, true}, {"one character more", 2050, false}};
-    const DWORD oneCharacter = InquiryResultSize(air_.Path(), 1);
+    const DWORD oneCharacter = SearchResultSize(air_.Path(), 1);
     for (const BufferEdgeCase& c : cases) {
         SCOPED_TRACE(c.name);
         const std::size_t nameLength = 1 + (c.resultSize - oneCharacter) / 2;
-        ASSERT_EQ(InquiryResultSize(air_.Path(), nameLength), c.resultSize);
-        Device(FIRST, std::string(nameLength, 'n')).AddRecord(0x10000, ServiceRecord("vibration", 1));
+        ASSERT_EQ(SearchResultSize(air_.Path(), nameLength), c.resultSize);
+        RadioPeer& device = Device(FIRST);
+        device.AddRecord(0x10000, ServiceRecord(std::string(nameLength, 'v'), 1));
+        device.AddRecord(0x10001, ServiceRecord("vibration", 2));
         EXPECT_EQ(Find(), c.fits ? TRUE : FALSE);
-        if (!c.fits) {
-            EXPECT_EQ(failure_, u"WSALookupServiceNext failed, error code WSAEFAULT");
+        if (c.fits) {
+            EXPECT_TRUE(AddressIs(FIRST, 2));
         }
         devices_.clear();
     }

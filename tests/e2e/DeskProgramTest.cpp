@@ -146,16 +146,17 @@ TEST_F(DeskProgram, TheErrorSwitchCountsInThePathItWasStartedWith)
     EXPECT_EQ(Output(), NotFoundLine());
 }
 
-TEST_F(DeskProgram, ANameOfThreeThousandBytesOverflowsTheResultAndEndsTheSearch)
+TEST_F(DeskProgram, ADeviceWithANameOfThreeThousandBytesDoesNotHideTheHandheld)
 {
     // Below the handheld, so that the inquiry comes to it first.
     platform::testing::RadioPeer longName(air_.Path(), 0x000000000011, std::string(3000, 'n'));
     FakeHandheld handheld(air_.Path());
     auto desk = StartDesk({"/SHOWERRORS"});
+    EXPECT_EQ(handheld.WaitForPatterns(1), std::vector<std::string>{OK});
+    desk->CloseInput();
     EXPECT_EQ(desk->Wait(), 0);
-    EXPECT_EQ(Output(), "[Error] Device could not be found - program is finished\\nTechnical details:\\n"
-                        "WSALookupServiceNext failed, error code WSAEFAULT\n");
-    EXPECT_EQ(handheld.Patterns(), std::vector<std::string>{});
+    EXPECT_EQ(Output(), "");
+    EXPECT_EQ(handheld.Patterns(), (std::vector<std::string>{OK, END}));
 }
 
 // A file that no program should open as a regular one, in place of one.

@@ -307,15 +307,14 @@ std::string Repeated(std::string_view piece, std::size_t count)
 INSTANTIATE_TEST_SUITE_P(
     Table, LongName,
     testing::Values(
-        NameCase{"ExactlyTheLimit", std::string(1024, 'n'), std::string(1024, 'n')},
-        NameCase{"OneByteOver", std::string(1025, 'n'), std::string(1024, 'n')},
-        NameCase{"OneByteOverInsideACharacter", std::string(1022, 'n') + "\xE2\x82\xAC",
-                 std::string(1022, 'n')},
-        NameCase{"OneByteOverAfterACharacter", std::string(1021, 'n') + "\xE2\x82\xAC" "x",
-                 std::string(1021, 'n') + "\xE2\x82\xAC"},
-        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(1021, 'n') + "\xF0\x9F\x98\x80",
-                 std::string(1021, 'n')},
-        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 511)}),
+        NameCase{"ExactlyTheLimit", std::string(248, 'n'), std::string(248, 'n')},
+        NameCase{"OneByteOver", std::string(249, 'n'), std::string(248, 'n')},
+        NameCase{"OneByteOverInsideACharacter", std::string(246, 'n') + "\xE2\x82\xAC", std::string(246, 'n')},
+        NameCase{"OneByteOverAfterACharacter", std::string(245, 'n') + "\xE2\x82\xAC" "x",
+                 std::string(245, 'n') + "\xE2\x82\xAC"},
+        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(245, 'n') + "\xF0\x9F\x98\x80",
+                 std::string(245, 'n')},
+        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 123)}),
     [](const auto& info) { return std::string(info.param.what); });
 
 // A link could lead the connect to a listener that is no channel of the device: here to the
@@ -348,5 +347,29 @@ const OddFileCase NO_SOCKET_FILES[] = {
 
 INSTANTIATE_TEST_SUITE_P(Table, ChannelNotASocketFile, testing::ValuesIn(NO_SOCKET_FILES),
                          [](const auto& info) { return std::string(info.param.what); });
+
+// A search reads a device's first 256 records by handle and no more: here a device with 257
+// records, of which the one at the given place among them is the only one that parses.
+class RecordAmong257 : public Air, public testing::WithParamInterface<std::size_t> {};
+
+TEST_P(RecordAmong257, IsFoundOnlyWithinTheFirst256ByHandle)
+{
+    RadioPeer peer(air_.Path(), OWN_ADDRESS + 1, "peer");
+    const ULONG wanted = 0x10000 + static_cast<ULONG>(GetParam());
+    // Added last, so that a listing in the order of making would not come to it first.
+    for (ULONG handle = 0x10000 + 256; handle >= 0x10000; --handle) {
+        if (handle != wanted) {
+            peer.AddRecord(handle, {0x35, 0x01});
+        }
+    }
+    peer.AddRecord(wanted, VibrationRecord(7));
+    int error = 0;
+    const auto found = SearchServices(OWN_ADDRESS + 1, L2CAP_PROTOCOL_UUID, error);
+    ASSERT_EQ(error, 0);
+    EXPECT_EQ(found.size(), GetParam() < 256 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(Table, RecordAmong257, testing::Values(0, 255, 256),
+                         [](const auto& info) { return "Place" + std::to_string(info.param); });
 
 }  // namespace

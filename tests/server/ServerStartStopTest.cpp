@@ -81,8 +81,11 @@ TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
         SCOPED_TRACE(failure.name);
         platform::testing::ResetWinsock();
         platform::testing::ResetRadioWorld();
-        std::filesystem::remove_all(DevicePath() + "/records");
-        std::filesystem::create_directories(DevicePath() + "/records");
+        // Emptied in place: the device holds its records folder open.
+        std::error_code noFolderYet;
+        for (const auto& record : std::filesystem::directory_iterator(DevicePath() + "/records", noFolderYet)) {
+            std::filesystem::remove(record);
+        }
         BthSetMode(BTH_CONNECTABLE);
         boxes_.Clear();
 
