@@ -6,6 +6,7 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
+#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -61,13 +62,23 @@ bool ReceivedAll(quorrindesk::test::FakeHandheld& handheld, std::size_t count)
     }
 }
 
-void WriteBarcodes(ChildProcess& desk, long count)
+// Types count barcodes, a hundred at a time, each hundred once the one before has arrived, so
+// that the input waiting to be read stays small; true once all have arrived.
+bool TypeBarcodes(ChildProcess& desk, quorrindesk::test::FakeHandheld& handheld, long count)
 {
-    std::string lines;
-    for (long i = 0; i < count; ++i) {
-        lines += "1\n";
+    constexpr long kBatch = 100;
+    const std::size_t before = handheld.WaitForPatterns(0).size();
+    for (long typed = 0; typed < count; typed += kBatch) {
+        std::string lines;
+        for (long i = 0; i < kBatch && typed + i < count; ++i) {
+            lines += "1\n";
+        }
+        desk.WriteInput(lines);
+        if (!ReceivedAll(handheld, before + static_cast<std::size_t>(std::min(count, typed + kBatch)))) {
+            return false;
+        }
     }
-    desk.WriteInput(lines);
+    return true;
 }
 
 // Every barcode is 1, the product "E": one pattern a barcode, on a connection of its own.
@@ -82,14 +93,12 @@ void BM_DeskMemory(benchmark::State& state)
                            "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + scratch.Home()},
                           scratch.File("desk.out"));
         // The greeting first, then N barcodes, then 9 N more.
-        WriteBarcodes(desk, barcodes);
-        if (!ReceivedAll(handheld, 1 + barcodes)) {
+        if (!ReceivedAll(handheld, 1) || !TypeBarcodes(desk, handheld, barcodes)) {
             state.SkipWithError("the first barcodes did not all arrive");
             return;
         }
         const ResidentMemory afterN = bench::ResidentMemoryOf(desk.Pid());
-        WriteBarcodes(desk, 9 * barcodes);
-        if (!ReceivedAll(handheld, 1 + 10 * barcodes)) {
+        if (!TypeBarcodes(desk, handheld, 9 * barcodes)) {
             state.SkipWithError("the later barcodes did not all arrive");
             return;
         }
