@@ -26,13 +26,14 @@ struct Summary {
 };
 std::vector<Summary> g_summaries;
 
-// The figures after N and after 10 N, as counters and as the lines printed at the end.
-void Report(benchmark::State& state, const std::string& what, const std::string& unit, double perUnitOf10N,
-            long n, const ResidentMemory& afterN, const ResidentMemory& after10N)
+// The figures after N and after 10 N, as counters and as the lines printed at the end; the
+// growth is shared out over the units (barcodes, pulses) of the last 9 N.
+void Report(benchmark::State& state, const std::string& what, long n, const std::string& unit, long unitsOfN,
+            const ResidentMemory& afterN, const ResidentMemory& after10N)
 {
     const double rssRatio = static_cast<double>(after10N.rssKiB) / static_cast<double>(afterN.rssKiB);
     const double peakRatio = static_cast<double>(after10N.peakKiB) / static_cast<double>(afterN.peakKiB);
-    const double bytesEach = static_cast<double>(after10N.rssKiB - afterN.rssKiB) * 1024 / (9 * perUnitOf10N / 10);
+    const double bytesEach = static_cast<double>(after10N.rssKiB - afterN.rssKiB) * 1024 / (9.0 * unitsOfN);
     state.counters["rss_N_KiB"] = static_cast<double>(afterN.rssKiB);
     state.counters["rss_10N_KiB"] = static_cast<double>(after10N.rssKiB);
     state.counters["rss_ratio"] = rssRatio;
@@ -41,8 +42,8 @@ void Report(benchmark::State& state, const std::string& what, const std::string&
     std::snprintf(text[0], sizeof text[0], "after %ld: VmRSS %ld KiB, VmHWM %ld KiB", n, afterN.rssKiB, afterN.peakKiB);
     std::snprintf(text[1], sizeof text[1], "after %ld: VmRSS %ld KiB, VmHWM %ld KiB", 10 * n, after10N.rssKiB,
                   after10N.peakKiB);
-    std::snprintf(text[2], sizeof text[2], "against the figures after %ld: VmRSS %.3f, VmHWM %.3f (%+.1f bytes a %s)", n,
-                  rssRatio, peakRatio, bytesEach, unit.c_str());
+    std::snprintf(text[2], sizeof text[2], "against the figures after %ld: VmRSS %.3f, VmHWM %.3f (%+.1f bytes a %s)",
+                  n, rssRatio, peakRatio, bytesEach, unit.c_str());
     g_summaries.push_back({what, {text[0], text[1], text[2]}});
 }
 
@@ -105,8 +106,7 @@ void BM_DeskMemory(benchmark::State& state)
         const ResidentMemory after10N = bench::ResidentMemoryOf(desk.Pid());
         desk.CloseInput();
         desk.Wait();
-        Report(state, "Quorrindesk reading barcodes in script mode", "barcode", static_cast<double>(10 * barcodes),
-               barcodes, afterN, after10N);
+        Report(state, "Quorrindesk reading barcodes in script mode", barcodes, "barcode", barcodes, afterN, after10N);
     }
 }
 
@@ -150,9 +150,8 @@ void BM_HandheldMemory(benchmark::State& state)
             state.SkipWithError("not every connection was sent");
             return;
         }
-        Report(state, "Quorrinhand receiving connections of ten pulses each", "pulse",
-               static_cast<double>(10 * connections * static_cast<long>(pattern.size())), connections, afterN,
-               after10N);
+        Report(state, "Quorrinhand receiving connections of ten pulses each", connections, "pulse",
+               connections * static_cast<long>(pattern.size()), afterN, after10N);
     }
 }
 

@@ -102,7 +102,8 @@ INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHA
 INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLength, LPWSAQUERYSETW results)
 {
     platform::winsock::RecordCall(&Arguments::lookupNexts, [&] {
-        return platform::winsock::LookupNextCall{controlFlags, bufferLength != nullptr ? std::optional(*bufferLength) : std::nullopt};
+        const auto given = bufferLength != nullptr ? std::optional(*bufferLength) : std::nullopt;
+        return platform::winsock::LookupNextCall{controlFlags, given};
     });
     if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &World::lookupNextError); error != 0) {
         return Fail(error);

@@ -1,4 +1,5 @@
-// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts.
+// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts
+// and, for a test that asks, the record of what the calls were handed.
 #pragma once
 
 #include <cstddef>
@@ -15,6 +16,7 @@ using WorldFailure = int WinsockFaults::*;
 // the world gives this call.
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
 
+// Whether a test has turned recording on.
 bool RecordingCalls();
 // Appends the record to its field while recording is on.
 template <typename Value>

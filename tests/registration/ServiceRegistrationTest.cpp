@@ -89,7 +89,10 @@ protected:
     // The stack writes the record's handle into the object through the block.
     static ULONG RegisteredHandle() { return *BlockFields(RegisteredBlock()).pRecordHandle; }
 
-    bool PointsIntoTheObject(const void* address) const { return PointsIntoTheObject(reinterpret_cast<std::uintptr_t>(address)); }
+    bool PointsIntoTheObject(const void* address) const
+    {
+        return PointsIntoTheObject(reinterpret_cast<std::uintptr_t>(address));
+    }
     bool PointsIntoTheObject(std::uintptr_t address) const
     {
         const auto object = reinterpret_cast<std::uintptr_t>(&registration_);
