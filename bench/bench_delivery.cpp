@@ -13,146 +13,25 @@
 #include <chrono>
 #include <cmath>
 #include <cstdio>
-#include <filesystem>
-#include <fstream>
 #include <memory>
 #include <optional>
 #include <random>
-#include <sstream>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "platform/testing/RadioPeer.h"
+#include "bench/ProgramsOnAir.h"
 #include "tests/support/PeerSocket.h"
 #include "tests/support/ChildProcess.h"
-#include "tests/support/TemporaryFolder.h"
-#include "tests/support/WaitUntil.h"
 
 namespace {
 
-namespace fs = std::filesystem;
-using SteadyClock = std::chrono::steady_clock;
-using platform::testing::AirAddressText;
+using bench::NowMs;
+using bench::ProgramPath;
+using bench::Scratch;
+using bench::VibratorLog;
 
 constexpr double kAcceptPollMs = 50;
-constexpr ULONGLONG kHandheld = 0x00C0FFEE00B1;
-
-const SteadyClock::time_point kEpoch = SteadyClock::now();
-
-// Milliseconds on this process's clock.
-double NowMs()
-{
-    return std::chrono::duration<double, std::milli>(SteadyClock::now() - kEpoch).count();
-}
-
-// The programs of this build tree: build/<preset>/bench/.. holds Quorrinhand/ and Quorrindesk/.
-std::string ProgramPath(const std::string& name)
-{
-    return (fs::read_symlink("/proc/self/exe").parent_path().parent_path() / name / name).string();
-}
-
-struct LogSwitch {
-    double ms;  // since the handheld started, on its clock
-    bool on;
-};
-
-class VibratorLog {
-public:
-    explicit VibratorLog(std::string path) : path_(std::move(path)) {}
-    const std::string& Path() const { return path_; }
-
-    std::vector<LogSwitch> Read() const
-    {
-        std::ifstream file(path_);
-        std::vector<LogSwitch> switches;
-        double ms = 0;
-        std::string state;
-        while (file >> ms >> state) {
-            switches.push_back({ms, state == "on"});
-        }
-        return switches;
-    }
-
-    // The switchings on, or those off, so far.
-    std::vector<double> Times(bool on) const
-    {
-        std::vector<double> times;
-        for (const LogSwitch& entry : Read()) {
-            if (entry.on == on) {
-                times.push_back(entry.ms);
-            }
-        }
-        return times;
-    }
-
-    // Polls every pollUs until the log holds count switchings on (or off); the time on this
-    // process's clock at which it saw them, or nullopt after the limit.
-    std::optional<double> WaitFor(std::size_t count, bool on, double limitMs = 10000, int pollUs = 1000) const
-    {
-        const double deadline = NowMs() + limitMs;
-        while (NowMs() < deadline) {
-            if (Times(on).size() >= count) {
-                return NowMs();
-            }
-            std::this_thread::sleep_for(std::chrono::microseconds(pollUs));
-        }
-        return std::nullopt;
-    }
-
-private:
-    std::string path_;
-};
-
-// A scratch folder with a private air and a barcode list that knows the barcode 1 as "E".
-class Scratch {
-public:
-    Scratch()
-    {
-        fs::create_directory(Air());
-        fs::permissions(Air(), fs::perms::owner_all, fs::perm_options::replace);
-        const fs::path list = Home() + "/Quorrin - Bluetooth edition - Settings/barcodes.txt";
-        fs::create_directories(list.parent_path());
-        std::ofstream(list, std::ios::binary) << "E$1\n";
-    }
-
-    std::string Air() const { return dir_ + "/air"; }
-    std::string Home() const { return dir_ + "/home"; }
-    std::string File(const std::string& name) const { return dir_ + "/" + name; }
-
-private:
-    TemporaryFolder folder_{"quorrin-bench"};
-    std::string dir_ = folder_.Path();
-};
-
-std::unique_ptr<ChildProcess> StartHandheld(const Scratch& scratch, const VibratorLog& log)
-{
-    auto handheld = std::make_unique<ChildProcess>(
-        std::vector<std::string>{ProgramPath("Quorrinhand")},
-        std::vector<std::string>{"QUORRIN_RADIO_DIR=" + scratch.Air(), "QUORRIN_RADIO_ADDRESS=" + AirAddressText(kHandheld),
-                                 "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + log.Path()},
-        scratch.File("handheld.out"));
-    return handheld;
-}
-
-// The channel file of the handheld's service, once its server has started and listens; empty if
-// it did not.
-std::string WaitForService(const Scratch& scratch, const ChildProcess& handheld)
-{
-    const std::string device = scratch.Air() + "/" + AirAddressText(kHandheld);
-    std::string channel;
-    WaitUntil([&] {
-        std::error_code error;
-        for (const auto& record : fs::directory_iterator(device + "/records", error)) {
-            const auto stream = platform::testing::ReadAirFile(record.path().string());
-            if (stream && stream->size() == 55) {
-                channel = device + "/rfcomm/" + std::to_string(static_cast<unsigned char>((*stream)[40]));
-            }
-        }
-        return !channel.empty() && handheld.Listens();
-    });
-    return handheld.Listens() ? channel : std::string();
-}
 
 // Where the handheld's log times start on this process's clock. "Test vibrator" switches the
 // vibrator on as soon as its click has been read: a click written at w, seen in the log at s with
@@ -212,8 +91,8 @@ void BM_EnterToVibration(benchmark::State& state)
     for (auto _ : state) {
         Scratch scratch;
         VibratorLog log(scratch.File("vibrator.log"));
-        auto handheld = StartHandheld(scratch, log);
-        if (WaitForService(scratch, *handheld).empty()) {
+        auto handheld = bench::StartHandheld(scratch, log);
+        if (bench::WaitForService(scratch, *handheld).empty()) {
             state.SkipWithError("the handheld's service did not start");
             return;
         }
@@ -280,8 +159,8 @@ void BM_ThousandConnections(benchmark::State& state)
     for (auto _ : state) {
         Scratch scratch;
         VibratorLog log(scratch.File("vibrator.log"));
-        auto handheld = StartHandheld(scratch, log);
-        const std::string channel = WaitForService(scratch, *handheld);
+        auto handheld = bench::StartHandheld(scratch, log);
+        const std::string channel = bench::WaitForService(scratch, *handheld);
         if (channel.empty()) {
             state.SkipWithError("the handheld's service did not start");
             return;

@@ -14,8 +14,8 @@ struct Vibrator {
     std::mutex mutex;
     platform::VibratorFaults world;
     bool on = false;
+    bool recording = false;
     std::vector<platform::VibratorSwitch> switches;
-    std::vector<NLED_SETTINGS_INFO> applied;
     std::function<void(bool)> observer;
 };
 
@@ -55,8 +55,9 @@ BOOL Switch(Vibrator& vibrator, const NLED_SETTINGS_INFO& settings, std::unique_
     }
     const auto time = platform::CurrentClock().Now();
     vibrator.on = on;
-    vibrator.switches.push_back({time, on});
-    vibrator.applied.push_back(settings);
+    if (vibrator.recording) {
+        vibrator.switches.push_back({time, on, settings});
+    }
     vibrator.world.led0.TotalCycleTime = settings.TotalCycleTime;
     vibrator.world.led0.OnTime = settings.OnTime;
     vibrator.world.led0.OffTime = settings.OffTime;
@@ -144,19 +145,21 @@ void ResetVibrator()
     vibrator.world = VibratorFaults{};
     vibrator.on = false;
     vibrator.switches.clear();
-    vibrator.applied.clear();
+}
+
+void RecordVibratorSwitches(bool on)
+{
+    std::lock_guard lock(TheVibrator().mutex);
+    TheVibrator().recording = on;
+    if (!on) {
+        TheVibrator().switches = {};
+    }
 }
 
 std::vector<VibratorSwitch> VibratorSwitches()
 {
     std::lock_guard lock(TheVibrator().mutex);
     return TheVibrator().switches;
-}
-
-std::vector<NLED_SETTINGS_INFO> VibratorSettingsApplied()
-{
-    std::lock_guard lock(TheVibrator().mutex);
-    return TheVibrator().applied;
 }
 
 }  // namespace platform

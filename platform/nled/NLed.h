@@ -33,9 +33,11 @@ using PFN_NLedSetDevice = BOOL (*)(UINT, void*);
 
 namespace platform {
 
+// One switching command, as a test that records them sees it.
 struct VibratorSwitch {
     std::chrono::nanoseconds time;  // on the clock seam
     bool on;
+    NLED_SETTINGS_INFO settings;  // as handed to NLedSetDevice
 };
 
 // Called at every switching command, from the thread that made it.

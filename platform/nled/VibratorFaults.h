@@ -1,5 +1,5 @@
 // The simulated vibrator's fault settings and record: what the device reports, which calls
-// fail, and every switching command.
+// fail, and, while a test records them, every switching command.
 #pragma once
 
 #include <vector>
@@ -19,11 +19,12 @@ struct VibratorFaults {
 };
 
 // Changes to the settings take effect at the next call; ResetVibrator() also switches the
-// vibrator off and clears the record.
+// vibrator off and clears the record (recording stays as it was).
 void SetVibratorFaults(const VibratorFaults& faults);
 void ResetVibrator();
+// Off unless a test turns it on: off, no switching is kept, and turning it off drops the record.
+void RecordVibratorSwitches(bool on);
+// Every switching command while recording, in order.
 std::vector<VibratorSwitch> VibratorSwitches();
-// Every settings structure handed to NLedSetDevice, in order.
-std::vector<NLED_SETTINGS_INFO> VibratorSettingsApplied();
 
 }  // namespace platform

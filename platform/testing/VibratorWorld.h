@@ -1,5 +1,5 @@
 // The simulated vibrator as tests see it: what the device reports, which calls fail, and the
-// record of every switching command.
+// record of every switching command while a test has them recorded.
 #pragma once
 
 #include "platform/nled/VibratorFaults.h"
@@ -15,7 +15,15 @@ inline void SetVibratorWorld(const VibratorWorld& world)
 }
 
 using platform::ResetVibrator;
-using platform::VibratorSettingsApplied;
 using platform::VibratorSwitches;
+
+// Has every switching command recorded while it lives; a running program records none.
+class VibratorRecording {
+public:
+    VibratorRecording() { RecordVibratorSwitches(true); }
+    ~VibratorRecording() { RecordVibratorSwitches(false); }
+    VibratorRecording(const VibratorRecording&) = delete;
+    VibratorRecording& operator=(const VibratorRecording&) = delete;
+};
 
 }  // namespace platform::testing

@@ -10,8 +10,21 @@
 namespace platform::testing {
 
 using WinsockWorld = winsock::WinsockFaults;
+using winsock::LookupNextCall;
+using winsock::QuerySetRecord;
+using winsock::SetServiceCall;
 using winsock::WinsockArguments;
 using winsock::WinsockCalls;
+
+// Has every call's arguments recorded while it lives, from an empty record; a running program
+// records nothing.
+class WinsockRecording {
+public:
+    WinsockRecording() { winsock::RecordWinsockCalls(true); }
+    ~WinsockRecording() { winsock::RecordWinsockCalls(false); }
+    WinsockRecording(const WinsockRecording&) = delete;
+    WinsockRecording& operator=(const WinsockRecording&) = delete;
+};
 
 inline void SetWinsockWorld(const WinsockWorld& world)
 {

@@ -1,5 +1,6 @@
 // WSALookupServiceBeginW, NextW and End over the air: device inquiry and SDP search.
 #include <cstdint>
+#include <optional>
 
 #include "platform/radio/DeviceAddress.h"
 #include "platform/radio/Radio.h"
@@ -15,6 +16,7 @@ using platform::winsock::Fail;
 using platform::winsock::LookupResult;
 using Calls = platform::winsock::WinsockCalls;
 using World = platform::winsock::WinsockFaults;
+using Arguments = platform::winsock::WinsockArguments;
 
 namespace {
 
@@ -72,7 +74,7 @@ int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& 
 
 INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHANDLE lookup)
 {
-    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupBeginFlags, controlFlags);
+    platform::winsock::RecordCall(&Arguments::lookupBeginFlags, [&] { return controlFlags; });
     if (const int error = platform::winsock::BeginCall(&Calls::lookupBegin, &World::lookupBeginError); error != 0) {
         return Fail(error);
     }
@@ -94,10 +96,10 @@ INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHA
 
 INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLength, LPWSAQUERYSETW results)
 {
-    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupNextFlags, controlFlags);
-    if (bufferLength != nullptr) {
-        platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::lookupNextBufferLengths, *bufferLength);
-    }
+    platform::winsock::RecordCall(&Arguments::lookupNexts, [&] {
+        const auto given = bufferLength != nullptr ? std::optional(*bufferLength) : std::nullopt;
+        return platform::winsock::LookupNextCall{controlFlags, given};
+    });
     if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &World::lookupNextError); error != 0) {
         return Fail(error);
     }

@@ -2,6 +2,7 @@
 #include <cstddef>
 #include <cstdint>
 #include <cstring>
+#include <optional>
 #include <string_view>
 
 #include "platform/radio/Radio.h"
@@ -46,6 +47,43 @@ int Register(const BTHNS_SETBLOB& header, const BYTE* block, ULONG blockSize)
     return 0;
 }
 
+std::uintptr_t AddressOf(const void* pointer)
+{
+    return reinterpret_cast<std::uintptr_t>(pointer);
+}
+
+// The query set's own fields and the block behind it, so that the record outlives the caller's memory.
+platform::winsock::QuerySetRecord CopyQuerySet(const WSAQUERYSETW& querySet)
+{
+    platform::winsock::QuerySetRecord record;
+    record.addresses = {AddressOf(querySet.lpszServiceInstanceName), AddressOf(querySet.lpServiceClassId),
+                        AddressOf(querySet.lpVersion), AddressOf(querySet.lpszComment),
+                        AddressOf(querySet.lpNSProviderId), AddressOf(querySet.lpszContext),
+                        AddressOf(querySet.lpafpProtocols), AddressOf(querySet.lpszQueryString),
+                        AddressOf(querySet.lpcsaBuffer), AddressOf(querySet.lpBlob)};
+    record.fields.dwSize = querySet.dwSize;
+    record.fields.dwNameSpace = querySet.dwNameSpace;
+    record.fields.dwNumberOfProtocols = querySet.dwNumberOfProtocols;
+    record.fields.dwNumberOfCsAddrs = querySet.dwNumberOfCsAddrs;
+    record.fields.dwOutputFlags = querySet.dwOutputFlags;
+    if (querySet.lpBlob != nullptr && querySet.lpBlob->pBlobData != nullptr) {
+        const BYTE* block = querySet.lpBlob->pBlobData;
+        record.block.assign(block, block + querySet.lpBlob->cbSize);
+    }
+    return record;
+}
+
+void RecordSetService(const WSAQUERYSETW* registration, WSAESETSERVICEOP operation, DWORD flags)
+{
+    platform::winsock::RecordCall(&platform::winsock::WinsockArguments::setServices, [&] {
+        platform::winsock::SetServiceCall call{operation, flags, std::nullopt};
+        if (registration != nullptr) {
+            call.querySet = CopyQuerySet(*registration);
+        }
+        return call;
+    });
+}
+
 int Delete(const BTHNS_SETBLOB& header)
 {
     const int error = platform::radio::DeleteRecord(*header.pRecordHandle);
@@ -54,15 +92,13 @@ int Delete(const BTHNS_SETBLOB& header)
 
 }  // namespace
 
-INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD)
+INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD controlFlags)
 {
     using Calls = platform::winsock::WinsockCalls;
     using World = platform::winsock::WinsockFaults;
+    RecordSetService(registration, operation, controlFlags);
     if (const int error = platform::winsock::BeginCall(&Calls::setService, &World::setServiceError); error != 0) {
         return Fail(error);
-    }
-    if (registration != nullptr) {
-        platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::setServiceQuerySets, *registration);
     }
     if (registration == nullptr || registration->dwSize < sizeof(WSAQUERYSETW) || registration->dwNameSpace != NS_BTH) {
         return Fail(WSAEINVAL);
@@ -74,7 +110,6 @@ INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWOR
     }
     int error = WSAEINVAL;
     if (operation == RNRSERVICE_REGISTER) {
-        platform::winsock::KeepRegisteredBlock(registration->lpBlob->pBlobData, registration->lpBlob->cbSize);
         error = Register(header, block, registration->lpBlob->cbSize);
     } else if (operation == RNRSERVICE_DELETE) {
         error = Delete(header);

@@ -114,8 +114,8 @@ void RecordConnectAddress(const sockaddr* name, int nameLength)
 {
     const auto* bytes = reinterpret_cast<const BYTE*>(name);
     const int kept = name != nullptr ? std::clamp(nameLength, 0, static_cast<int>(sizeof(SOCKADDR_BTH_HANDHELD))) : 0;
-    platform::winsock::RecordArgument(&platform::winsock::WinsockArguments::connectAddresses,
-                                      std::vector<BYTE>(bytes, bytes + kept));
+    platform::winsock::RecordCall(&platform::winsock::WinsockArguments::connectAddresses,
+                                  [&] { return std::vector<BYTE>(bytes, bytes + kept); });
 }
 
 // Moves a fresh socket to Connecting, so that one connect runs at a time.

@@ -1,9 +1,12 @@
 // Winsock's fault settings and its record of calls: the world in which its calls fail, and what
-// the programs did with it. Every failure is off until a test turns it on; it then holds for
-// every call until ResetWinsock() (or new settings without it).
+// the programs did with it (counted always, recorded only while a test asks). Every failure is
+// off until a test turns it on; it then holds for every call until ResetWinsock() (or new
+// settings without it).
 #pragma once
 
 #include <cstddef>
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/kernel/WinDef.h"
@@ -31,7 +34,8 @@ struct WinsockFaults {
     int lookupNextError = 0;
 };
 
-// Calls made since the last ResetWinsock(), failed ones included.
+// Calls made since the last ResetWinsock(), failed ones included; counted whether or not the
+// calls are recorded.
 struct WinsockCalls {
     std::size_t startup = 0;
     std::size_t cleanup = 0;
@@ -50,24 +54,48 @@ struct WinsockCalls {
     std::size_t lookupNext = 0;
     std::size_t lookupEnd = 0;
     std::size_t addressToString = 0;
-    // The registration block of the last WSASetServiceW that registered, as it was handed over.
-    std::vector<BYTE> registeredBlock;
 };
 
-// What the calls were handed since the last ResetWinsock(), in call order, failed calls included.
+struct LookupNextCall {
+    DWORD flags = 0;
+    std::optional<DWORD> bufferLength;  // as the caller gave it, before any answer
+    friend bool operator==(const LookupNextCall&, const LookupNextCall&) = default;
+};
+
+// A query set as it was handed over, copied whole: the caller's pointers are kept only as the
+// addresses they held, to compare and never to read, and the block behind lpBlob is copied.
+struct QuerySetRecord {
+    WSAQUERYSETW fields{};  // every pointer null
+    struct Addresses {
+        std::uintptr_t serviceInstanceName, serviceClassId, version, comment, nsProviderId, context, protocols,
+            queryString, csAddrs, blob;
+    } addresses{};
+    std::vector<BYTE> block;  // the cbSize bytes at lpBlob->pBlobData; empty without them
+};
+
+struct SetServiceCall {
+    WSAESETSERVICEOP operation = RNRSERVICE_REGISTER;
+    DWORD flags = 0;
+    std::optional<QuerySetRecord> querySet;  // none for a null one
+};
+
+// What the calls were handed since recording was turned on or the last ResetWinsock(), one
+// record a call, in call order, failed calls included.
 struct WinsockArguments {
     std::vector<WORD> startupVersions;
     std::vector<DWORD> lookupBeginFlags;
-    std::vector<DWORD> lookupNextFlags;
-    std::vector<DWORD> lookupNextBufferLengths;  // as the caller gave them, before any answer
-    std::vector<WSAQUERYSETW> setServiceQuerySets;  // shallow copies: the pointers are the caller's
+    std::vector<LookupNextCall> lookupNexts;
+    std::vector<SetServiceCall> setServices;
     // The address bytes of every connect, as many as its length gave, up to the largest layout.
     std::vector<std::vector<BYTE>> connectAddresses;
 };
 
 void SetWinsockFaults(const WinsockFaults& faults);
-// The normal world again, the call counts cleared, every socket and lookup closed and Winsock
-// not started.
+// Off unless a test turns it on: off, no call keeps anything of what it was handed, and turning
+// it off drops the record.
+void RecordWinsockCalls(bool on);
+// The normal world again, the call counts and the record cleared (recording stays as it was),
+// every socket and lookup closed and Winsock not started.
 void ResetWinsock();
 WinsockCalls WinsockCallCounts();
 WinsockArguments WinsockCallArguments();

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <cstring>
 #include <mutex>
+#include <utility>
 
 #include "platform/kernel/Kernel.h"
 #include "platform/winsock/LookupTable.h"
@@ -19,6 +20,7 @@ struct State {
     std::mutex mutex;
     WinsockFaults world;
     WinsockCalls calls;
+    bool recording = false;
     WinsockArguments arguments;
     int starts = 0;
 };
@@ -57,24 +59,26 @@ int BeginCall(CallCounter counter, WorldFailure failure)
     return failure != nullptr ? state.world.*failure : 0;
 }
 
-void KeepRegisteredBlock(const BYTE* block, std::size_t size)
+bool RecordingCalls()
 {
-    State& state = Shared();
-    std::lock_guard lock(state.mutex);
-    state.calls.registeredBlock.assign(block, block + size);
+    std::lock_guard lock(Shared().mutex);
+    return Shared().recording;
 }
 
 template <typename Value>
-void RecordArgument(std::vector<Value> WinsockArguments::*field, const Value& value)
+void AppendRecord(std::vector<Value> WinsockArguments::*field, Value record)
 {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
-    (state.arguments.*field).push_back(value);
+    if (state.recording) {
+        (state.arguments.*field).push_back(std::move(record));
+    }
 }
 
-template void RecordArgument(std::vector<DWORD> WinsockArguments::*, const DWORD&);
-template void RecordArgument(std::vector<WSAQUERYSETW> WinsockArguments::*, const WSAQUERYSETW&);
-template void RecordArgument(std::vector<std::vector<BYTE>> WinsockArguments::*, const std::vector<BYTE>&);
+template void AppendRecord(std::vector<DWORD> WinsockArguments::*, DWORD);
+template void AppendRecord(std::vector<LookupNextCall> WinsockArguments::*, LookupNextCall);
+template void AppendRecord(std::vector<SetServiceCall> WinsockArguments::*, SetServiceCall);
+template void AppendRecord(std::vector<std::vector<BYTE>> WinsockArguments::*, std::vector<BYTE>);
 
 }  // namespace platform::winsock
 
@@ -85,7 +89,9 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     auto& state = Shared();
     std::lock_guard lock(state.mutex);
     ++state.calls.startup;
-    state.arguments.startupVersions.push_back(versionRequested);
+    if (state.recording) {
+        state.arguments.startupVersions.push_back(versionRequested);
+    }
     if (state.world.startupError != 0) {
         return state.world.startupError;
     }
@@ -133,6 +139,15 @@ void SetWinsockFaults(const WinsockFaults& faults)
 {
     std::lock_guard lock(Shared().mutex);
     Shared().world = faults;
+}
+
+void RecordWinsockCalls(bool on)
+{
+    std::lock_guard lock(Shared().mutex);
+    Shared().recording = on;
+    if (!on) {
+        Shared().arguments = {};
+    }
 }
 
 void ResetWinsock()

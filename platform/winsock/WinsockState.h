@@ -1,4 +1,5 @@
-// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts.
+// What all Winsock calls share: whether Winsock is started, the fault settings, the call counts
+// and, for a test that asks, the record of what the calls were handed.
 #pragma once
 
 #include <cstddef>
@@ -14,11 +15,20 @@ using WorldFailure = int WinsockFaults::*;
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
-// Keeps a copy of a registration block for the tests' view of the calls.
-void KeepRegisteredBlock(const BYTE* block, std::size_t size);
 
-// Keeps a copy of what a call was handed, for the tests.
+// Whether a test has turned recording on.
+bool RecordingCalls();
+// Appends the record to its field while recording is on.
 template <typename Value>
-void RecordArgument(std::vector<Value> WinsockArguments::*field, const Value& value);
+void AppendRecord(std::vector<Value> WinsockArguments::*field, Value record);
+
+// Keeps what a call was handed, made by make() only while a test records the calls.
+template <typename Value, typename Make>
+void RecordCall(std::vector<Value> WinsockArguments::*field, Make make)
+{
+    if (RecordingCalls()) {
+        AppendRecord(field, Value(make()));
+    }
+}
 
 }  // namespace platform::winsock

@@ -48,6 +48,7 @@ protected:
 
     platform::testing::PrivateAir air_{DESKTOP_ADDRESS, "desktop"};
     platform::testing::MessageBoxRecorder boxes_;
+    platform::testing::WinsockRecording calls_;
     BarcodeListHome home_;
 };
 

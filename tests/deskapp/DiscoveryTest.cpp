@@ -226,9 +226,9 @@ TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffe
     const auto arguments = platform::testing::WinsockCallArguments();
     EXPECT_EQ(arguments.lookupBeginFlags, (std::vector<DWORD>{LUP_CONTAINERS | LUP_FLUSHCACHE,
                                                                LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR}));
-    EXPECT_EQ(arguments.lookupNextFlags, (std::vector<DWORD>{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR,
-                                                              LUP_RETURN_NAME | LUP_RETURN_ADDR}));
-    EXPECT_EQ(arguments.lookupNextBufferLengths, (std::vector<DWORD>{2048, 2048}));
+    EXPECT_EQ(arguments.lookupNexts,
+              (std::vector<platform::testing::LookupNextCall>{{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, 2048},
+                                                              {LUP_RETURN_NAME | LUP_RETURN_ADDR, 2048}}));
 }
 
 // The search asks for L2CAP, which every service over RFCOMM runs on: a record that names

@@ -61,6 +61,7 @@ protected:
     CWinApp app_;
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
+    platform::testing::VibratorRecording switches_;
 };
 
 TEST_F(HandheldDialog, OpensWithTheServerRunningAndTheButtonsFollowStopAndStart)

@@ -117,6 +117,7 @@ TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
 {
     platform::testing::ResetVibrator();
+    const platform::testing::VibratorRecording recording;
     platform::VirtualClock clock(platform::VirtualClock::Mode::Manual);
     platform::SetClock(&clock);
     HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);

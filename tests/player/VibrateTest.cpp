@@ -22,9 +22,10 @@ TEST_F(Pulse, BlinkTimingGoesBackAsItWasRead)
     world.led0 = {0, 0, 1234, 567, 89, 10, 11};
     platform::testing::SetVibratorWorld(world);
     ASSERT_TRUE(Vibrate(200));
-    const auto applied = platform::testing::VibratorSettingsApplied();
+    const auto applied = platform::testing::VibratorSwitches();
     ASSERT_EQ(applied.size(), 2u);
-    for (const auto& settings : applied) {
+    for (const auto& change : applied) {
+        const NLED_SETTINGS_INFO& settings = change.settings;
         EXPECT_EQ(settings.LedNum, 0u);
         EXPECT_EQ(settings.TotalCycleTime, 1234);
         EXPECT_EQ(settings.OnTime, 567);
@@ -32,8 +33,8 @@ TEST_F(Pulse, BlinkTimingGoesBackAsItWasRead)
         EXPECT_EQ(settings.MetaCycleOn, 10);
         EXPECT_EQ(settings.MetaCycleOff, 11);
     }
-    EXPECT_EQ(applied[0].OffOnBlink, 1);
-    EXPECT_EQ(applied[1].OffOnBlink, 0);
+    EXPECT_EQ(applied[0].settings.OffOnBlink, 1);
+    EXPECT_EQ(applied[1].settings.OffOnBlink, 0);
 }
 
 TEST_F(Pulse, EachFailureBeforeSwitchingOnReturnsFalseAtOnce)

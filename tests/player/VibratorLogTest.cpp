@@ -101,6 +101,7 @@ TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
     const TemporaryFolder folder("quorrin-repeat");
     const std::string log = folder.Path() + "/vibrator.log";
     platform::testing::ResetVibrator();
+    const platform::testing::VibratorRecording recording;
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     for (const int on : {1, 1, 0, 0}) {
         NLED_SETTINGS_INFO settings = {};

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstddef>
+#include <cstdint>
 #include <cstdio>
 #include <cstring>
 #include <filesystem>
@@ -67,8 +68,15 @@ protected:
         return air_.DevicePath(DEVICE) + "/records/" + name;
     }
 
-    // The block that the registration handed to the stack, and its fields.
-    static std::vector<BYTE> RegisteredBlock() { return WinsockCallCounts().registeredBlock; }
+    // The block that the last registration handed to the stack, and its fields.
+    static std::vector<BYTE> RegisteredBlock()
+    {
+        const auto calls = WinsockCallArguments().setServices;
+        const auto last = std::find_if(calls.rbegin(), calls.rend(), [](const SetServiceCall& call) {
+            return call.operation == RNRSERVICE_REGISTER && call.querySet.has_value();
+        });
+        return last != calls.rend() ? last->querySet->block : std::vector<BYTE>{};
+    }
 
     static BTHNS_SETBLOB BlockFields(const std::vector<BYTE>& block)
     {
@@ -83,9 +91,12 @@ protected:
 
     bool PointsIntoTheObject(const void* address) const
     {
-        const auto* byte = static_cast<const BYTE*>(address);
-        const auto* object = reinterpret_cast<const BYTE*>(&registration_);
-        return byte >= object && byte < object + sizeof registration_;
+        return PointsIntoTheObject(reinterpret_cast<std::uintptr_t>(address));
+    }
+    bool PointsIntoTheObject(std::uintptr_t address) const
+    {
+        const auto object = reinterpret_cast<std::uintptr_t>(&registration_);
+        return address >= object && address < object + sizeof registration_;
     }
 
     int RecordFileCount() const
@@ -99,6 +110,7 @@ protected:
 
     PrivateAir air_{DEVICE, "handheld"};
     MessageBoxRecorder boxes_;
+    WinsockRecording calls_;
     WSADATA wsaData_{};
     SOCKET socket_ = INVALID_SOCKET;
     CServiceRegistration registration_;
@@ -158,26 +170,32 @@ TEST_F(ServiceRegistrationTest, QuerySetCarriesTheBlockAlone)
 {
     ASSERT_TRUE(registration_.Register(socket_));
     registration_.Unregister();
-    const auto querySets = WinsockCallArguments().setServiceQuerySets;
-    ASSERT_EQ(querySets.size(), 2u);
-    for (const WSAQUERYSETW& querySet : querySets) {
-        EXPECT_EQ(querySet.dwSize, sizeof(WSAQUERYSETW));
-        EXPECT_EQ(querySet.lpszServiceInstanceName, nullptr);
-        EXPECT_EQ(querySet.lpServiceClassId, nullptr);
-        EXPECT_EQ(querySet.lpVersion, nullptr);
-        EXPECT_EQ(querySet.lpszComment, nullptr);
-        EXPECT_EQ(querySet.dwNameSpace, static_cast<DWORD>(NS_BTH));
-        EXPECT_EQ(querySet.lpNSProviderId, nullptr);
-        EXPECT_EQ(querySet.lpszContext, nullptr);
-        EXPECT_EQ(querySet.dwNumberOfProtocols, 0u);
-        EXPECT_EQ(querySet.lpafpProtocols, nullptr);
-        EXPECT_EQ(querySet.lpszQueryString, nullptr);
-        EXPECT_EQ(querySet.dwNumberOfCsAddrs, 0u);
-        EXPECT_EQ(querySet.lpcsaBuffer, nullptr);
-        EXPECT_EQ(querySet.dwOutputFlags, 0u);
-        EXPECT_TRUE(PointsIntoTheObject(querySet.lpBlob)) << "the registration's own blob";
+    const auto calls = WinsockCallArguments().setServices;
+    ASSERT_EQ(calls.size(), 2u);
+    EXPECT_EQ(calls[0].operation, RNRSERVICE_REGISTER);
+    EXPECT_EQ(calls[1].operation, RNRSERVICE_DELETE);
+    for (const SetServiceCall& call : calls) {
+        ASSERT_TRUE(call.querySet.has_value());
+        const WSAQUERYSETW& fields = call.querySet->fields;
+        const QuerySetRecord::Addresses& pointers = call.querySet->addresses;
+        EXPECT_EQ(call.flags, 0u);
+        EXPECT_EQ(fields.dwSize, sizeof(WSAQUERYSETW));
+        EXPECT_EQ(pointers.serviceInstanceName, 0u);
+        EXPECT_EQ(pointers.serviceClassId, 0u);
+        EXPECT_EQ(pointers.version, 0u);
+        EXPECT_EQ(pointers.comment, 0u);
+        EXPECT_EQ(fields.dwNameSpace, static_cast<DWORD>(NS_BTH));
+        EXPECT_EQ(pointers.nsProviderId, 0u);
+        EXPECT_EQ(pointers.context, 0u);
+        EXPECT_EQ(fields.dwNumberOfProtocols, 0u);
+        EXPECT_EQ(pointers.protocols, 0u);
+        EXPECT_EQ(pointers.queryString, 0u);
+        EXPECT_EQ(fields.dwNumberOfCsAddrs, 0u);
+        EXPECT_EQ(pointers.csAddrs, 0u);
+        EXPECT_EQ(fields.dwOutputFlags, 0u);
+        EXPECT_TRUE(PointsIntoTheObject(pointers.blob)) << "the registration's own blob";
     }
-    EXPECT_EQ(querySets[0].lpBlob, querySets[1].lpBlob);
+    EXPECT_EQ(calls[0].querySet->addresses.blob, calls[1].querySet->addresses.blob);
 }
 
 TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)

@@ -16,6 +16,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
+#include "platform/testing/VibratorWorld.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnVirtualTime : public ::testing::Test {
@@ -40,6 +41,7 @@ protected:
     platform::VirtualClock clock_{platform::VirtualClock::Mode::AutoAdvance};
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
+    platform::testing::VibratorRecording switches_;
     std::optional<CVibrationServer> server_;
 
 private:

@@ -80,5 +80,6 @@ protected:
 
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
+    platform::testing::VibratorRecording switches_;
     WCHAR address_[256] = u"";
 };

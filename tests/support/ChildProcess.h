@@ -37,6 +37,7 @@ public:
     ChildProcess& operator=(const ChildProcess&) = delete;
 
     bool Started() const { return pid_ > 0; }
+    pid_t Pid() const { return pid_; }
     void WriteInput(const std::string& bytes);
     void CloseInput();
     // The next line of standard output without its line end; nullopt at its end or when none
