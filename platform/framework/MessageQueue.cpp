@@ -13,6 +13,12 @@ InputRoute& TheInputRoute()
     return *route;
 }
 
+std::shared_ptr<platform::MessageQueue> InputQueue()
+{
+    std::lock_guard lock(TheInputRoute().mutex);
+    return TheInputRoute().queue;
+}
+
 }  // namespace
 
 namespace platform {
@@ -32,13 +38,24 @@ MessageQueue::Item MessageQueue::Take()
     posted_.wait(lock, [this] { return !items_.empty(); });
     Item item = std::move(items_.front());
     items_.pop_front();
+    lock.unlock();
+    taken_.notify_all();
     return item;
 }
 
 void MessageQueue::Clear()
 {
-    std::lock_guard lock(mutex_);
-    items_.clear();
+    {
+        std::lock_guard lock(mutex_);
+        items_.clear();
+    }
+    taken_.notify_all();
+}
+
+bool MessageQueue::WaitForRoom(std::size_t limit, std::chrono::milliseconds timeout)
+{
+    std::unique_lock lock(mutex_);
+    return taken_.wait_for(lock, timeout, [&] { return items_.size() < limit; });
 }
 
 std::shared_ptr<MessageQueue> CurrentThreadQueue()
@@ -53,14 +70,15 @@ void SetInputQueue(std::shared_ptr<MessageQueue> queue)
     TheInputRoute().queue = std::move(queue);
 }
 
+bool WaitForInputRoom(std::size_t limit, std::chrono::milliseconds timeout)
+{
+    const std::shared_ptr<MessageQueue> queue = InputQueue();
+    return !queue || queue->WaitForRoom(limit, timeout);
+}
+
 void PostInput(Input input)
 {
-    std::shared_ptr<MessageQueue> queue;
-    {
-        std::lock_guard lock(TheInputRoute().mutex);
-        queue = TheInputRoute().queue;
-    }
-    if (queue) {
+    if (const std::shared_ptr<MessageQueue> queue = InputQueue()) {
         queue->Post(std::move(input));
     }
 }

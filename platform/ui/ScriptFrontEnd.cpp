@@ -4,14 +4,26 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstdio>
 
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageQueue.h"
 #include "platform/framework/WinApp.h"
 #include "platform/text/CodePage.h"
 #include "platform/ui/ScriptInput.h"
 
 namespace platform {
+
+namespace {
+
+// Lines read ahead wait as input in the queue; beyond this many items the reader holds back, so
+// that a fast pipe fills the pipe, not the program's memory.
+constexpr std::size_t READ_AHEAD = 256;
+// How often a reader that holds back looks whether it is to stop.
+constexpr auto STOP_CHECK = std::chrono::milliseconds(20);
+
+}  // namespace
 
 ScriptFrontEnd::ScriptFrontEnd(int input) : input_(input)
 {
@@ -47,6 +59,9 @@ void ScriptFrontEnd::Read()
         pending.append(bytes, static_cast<std::size_t>(count));
         std::size_t end;
         while ((end = pending.find('\n')) != std::string::npos) {
+            if (!WaitForRoom()) {
+                return;
+            }
             HandleLine(pending.substr(0, end));
             pending.erase(0, end + 1);
         }
@@ -55,6 +70,17 @@ void ScriptFrontEnd::Read()
         HandleLine(pending);
     }
     PostInput(Input::EndOfInput());
+}
+
+bool ScriptFrontEnd::WaitForRoom() const
+{
+    while (!WaitForInputRoom(READ_AHEAD, STOP_CHECK)) {
+        pollfd stop = {stop_.ReadEnd(), POLLIN, 0};
+        if (poll(&stop, 1, 0) > 0) {
+            return false;
+        }
+    }
+    return true;
 }
 
 void ScriptFrontEnd::HandleLine(const std::string& line)

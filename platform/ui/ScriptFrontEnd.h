@@ -18,6 +18,8 @@ public:
 
 private:
     void Read();
+    // Waits while the queue holds enough read-ahead input; false when the front end is to stop.
+    bool WaitForRoom() const;
     void HandleLine(const std::string& line);
 
     int input_;

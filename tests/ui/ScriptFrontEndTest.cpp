@@ -1,8 +1,17 @@
 #include <gtest/gtest.h>
 
-#include <csignal>
+#include <fcntl.h>
+#include <unistd.h>
 
+#include <csignal>
+#include <fstream>
+#include <memory>
+
+#include "platform/framework/MessageQueue.h"
+#include "platform/ui/ScriptFrontEnd.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/TemporaryFolder.h"
+#include "tests/support/WaitUntil.h"
 
 namespace {
 
@@ -95,6 +104,70 @@ TEST(ScriptFrontEnd, AnUnknownFrontEndIsNamedAndAnExceptionFromAHandlerEndsThePr
     const std::string errors = probe.ErrorOutput();
     EXPECT_NE(errors.find("ui_probe: QUORRIN_UI=unknown is neither terminal nor script; ignored"), std::string::npos);
     EXPECT_NE(errors.find("ui_probe: a handler failed"), std::string::npos);
+}
+
+// A file of barcodes given faster than a dialog takes them: the reader holds back once its
+// read-ahead waits in the queue, loses no line, and still stops when its front end ends.
+class ReadAhead : public ::testing::Test {
+protected:
+    static constexpr int LINES = 20000;
+    // Well above what the reader keeps ahead, far below all the lines' input.
+    static constexpr std::size_t BOUND = 1000;
+
+    void SetUp() override
+    {
+        std::ofstream file(path_);
+        for (int i = 0; i < LINES; ++i) {
+            file << "1\n";
+        }
+        file.close();
+        input_ = ::open(path_.c_str(), O_RDONLY | O_CLOEXEC);
+        platform::SetInputQueue(queue_);
+    }
+    void TearDown() override
+    {
+        platform::SetInputQueue(nullptr);
+        ::close(input_);
+    }
+    bool HoldsAtLeast(std::size_t items) { return !queue_->WaitForRoom(items, std::chrono::milliseconds(0)); }
+
+    TemporaryFolder folder_{"quorrin-readahead"};
+    std::string path_ = folder_.Path() + "/input";
+    int input_ = -1;
+    std::shared_ptr<platform::MessageQueue> queue_ = std::make_shared<platform::MessageQueue>();
+};
+
+TEST_F(ReadAhead, LosesNoLineWhileItHoldsBack)
+{
+    platform::ScriptFrontEnd frontEnd(input_);
+    ASSERT_TRUE(WaitUntil([&] { return HoldsAtLeast(100); }, std::chrono::seconds(10)));
+    int typed = 0;
+    int enters = 0;
+    bool ended = false;
+    while (!ended) {
+        ASSERT_FALSE(HoldsAtLeast(BOUND)) << "after " << typed << " lines";
+        const auto item = queue_->Take();
+        const auto& input = std::get<platform::Input>(item);
+        typed += input.kind == platform::Input::Kind::Text && input.text == u"1" ? 1 : 0;
+        enters += input.kind == platform::Input::Kind::Key ? 1 : 0;
+        ended = input.kind == platform::Input::Kind::EndOfInput;
+    }
+    EXPECT_EQ(typed, LINES);
+    EXPECT_EQ(enters, LINES);
+}
+
+TEST_F(ReadAhead, KeepsLittleInTheQueueAndStopsWithItsFrontEnd)
+{
+    {
+        platform::ScriptFrontEnd frontEnd(input_);
+        ASSERT_TRUE(WaitUntil([&] { return HoldsAtLeast(100); }, std::chrono::seconds(10)));
+    }
+    queue_->Post(platform::Input::Close());
+    std::size_t waiting = 0;
+    while (std::get<platform::Input>(queue_->Take()).kind != platform::Input::Kind::Close) {
+        ++waiting;
+    }
+    EXPECT_LT(waiting, BOUND);
 }
 
 }  // namespace
