@@ -16,6 +16,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
+#include "tests/support/VirtualTime.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnVirtualTime : public ::testing::Test {
@@ -37,7 +38,8 @@ protected:
     // players.
     static std::size_t ServingThreads();
 
-    platform::VirtualClock clock_{platform::VirtualClock::Mode::AutoAdvance};
+    VirtualTime time_{platform::VirtualClock::Mode::AutoAdvance};
+    platform::VirtualClock& clock_ = time_.Clock();
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
     std::optional<CVibrationServer> server_;
