@@ -57,6 +57,13 @@ int BeginCall(CallCounter counter, WorldFailure failure)
     return failure != nullptr ? state.world.*failure : 0;
 }
 
+WinsockFaults CurrentFaults()
+{
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    return state.world;
+}
+
 void KeepRegisteredBlock(const BYTE* block, std::size_t size)
 {
     State& state = Shared();

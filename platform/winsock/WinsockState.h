@@ -14,6 +14,8 @@ using WorldFailure = int WinsockFaults::*;
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
+// The fault settings that hold now.
+WinsockFaults CurrentFaults();
 // Keeps a copy of a registration block for the tests' view of the calls.
 void KeepRegisteredBlock(const BYTE* block, std::size_t size);
 
