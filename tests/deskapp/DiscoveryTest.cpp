@@ -155,11 +155,11 @@ TEST_F(Discovery, ADeviceThatDoesNotAnswerItsSearchIsPassedOverWithoutAReport)
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
-// The service search of the device at FIRST, as the inquiry runs it; the address found, or
-// nullopt when it found none and left the address as it was.
-std::optional<SOCKADDR_BTH> SearchFirst(CQuorrindeskDlg& dialog)
+// The service search of one device, as the inquiry runs it; the address found, or nullopt when
+// it found none and left the address as it was.
+std::optional<SOCKADDR_BTH> Search(CQuorrindeskDlg& dialog, BTH_ADDR at)
 {
-    SOCKADDR_BTH device = ServiceAddress(FIRST, 0);
+    SOCKADDR_BTH device = ServiceAddress(at, 0);
     const SOCKET_ADDRESS address{reinterpret_cast<LPSOCKADDR>(&device), sizeof device};
     SOCKADDR_BTH found;
     std::memset(&found, 0xAB, sizeof found);
@@ -188,7 +188,7 @@ TEST_F(Discovery, EveryResultFindsItsBlockZeroedInFull)
     platform::testing::WinsockWorld world;
     world.lookupNextWritesOnlyTheResult = true;
     platform::testing::SetWinsockWorld(world);
-    EXPECT_TRUE(SameAddress(SearchFirst(dialog_), FIRST, 6));
+    EXPECT_TRUE(SameAddress(Search(dialog_, FIRST), FIRST, 6));
 }
 
 // An address shorter than the whole structure cannot be copied whole: its record is passed over.
@@ -199,7 +199,7 @@ TEST_F(Discovery, ARecordWhoseAddressIsShorterThanTheWholeIsPassedOver)
         platform::testing::WinsockWorld world;
         world.lookupAddressLength = length;
         platform::testing::SetWinsockWorld(world);
-        const auto found = SearchFirst(dialog_);
+        const auto found = Search(dialog_, FIRST);
         if (length == static_cast<int>(sizeof(SOCKADDR_BTH))) {
             EXPECT_TRUE(SameAddress(found, FIRST, 5));
         } else {
