@@ -106,8 +106,9 @@ INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLengt
     if (bufferLength == nullptr) {
         return Fail(WSAEFAULT);
     }
+    const World world = platform::winsock::CurrentFaults();
     const int error = platform::winsock::LookupTable::Next(lookup, [&](const LookupResult& result) {
-        const std::size_t needed = platform::winsock::PackQuerySet(result, controlFlags, results, *bufferLength);
+        const std::size_t needed = platform::winsock::PackQuerySet(result, controlFlags, results, *bufferLength, world);
         if (results == nullptr || needed > *bufferLength) {
             *bufferLength = static_cast<DWORD>(needed);
             return WSAEFAULT;

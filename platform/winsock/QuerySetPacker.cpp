@@ -18,13 +18,21 @@ struct Layout {
     std::size_t total = sizeof(WSAQUERYSETW);
 };
 
-Layout Plan(const LookupResult& result, DWORD flags)
+// The search results carry the desktop's layout of the address, 30 bytes, unless the world's
+// stack gives fewer.
+int AddressLength(const WinsockFaults& world)
+{
+    constexpr int whole = sizeof(SOCKADDR_BTH_DESKTOP);
+    return world.lookupAddressLength > 0 && world.lookupAddressLength < whole ? world.lookupAddressLength : whole;
+}
+
+Layout Plan(const LookupResult& result, DWORD flags, const WinsockFaults& world)
 {
     Layout layout;
     if ((flags & LUP_RETURN_ADDR) != 0 && result.address) {
         layout.addressInfo = Align(layout.total, alignof(CSADDR_INFO));
         layout.socketAddress = layout.addressInfo + sizeof(CSADDR_INFO);
-        layout.total = layout.socketAddress + sizeof(SOCKADDR_BTH_DESKTOP);
+        layout.total = layout.socketAddress + static_cast<std::size_t>(AddressLength(world));
     }
     if ((flags & LUP_RETURN_NAME) != 0 && result.name) {
         layout.name = Align(layout.total, alignof(WCHAR));
@@ -35,21 +43,27 @@ Layout Plan(const LookupResult& result, DWORD flags)
 
 }  // namespace
 
-std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity)
+std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity,
+                         const WinsockFaults& world)
 {
-    const Layout layout = Plan(result, flags);
+    const Layout layout = Plan(result, flags, world);
     if (buffer == nullptr || capacity < layout.total) {
         return layout.total;
     }
     auto* base = reinterpret_cast<BYTE*>(buffer);
-    std::memset(base, 0, layout.total);
+    const bool clears = !world.lookupNextWritesOnlyTheResult;
+    if (clears) {
+        std::memset(base, 0, layout.total);
+    }
     buffer->dwSize = sizeof(WSAQUERYSETW);
     buffer->dwNameSpace = NS_BTH;
     if (layout.addressInfo != 0) {
-        // The search results carry the desktop's layout of the address, 30 bytes.
+        SOCKADDR_BTH_DESKTOP whole;
+        int length = sizeof whole;
+        WriteBthAddress(*result.address, reinterpret_cast<sockaddr*>(&whole), &length);
+        length = AddressLength(world);
         auto* socketAddress = reinterpret_cast<sockaddr*>(base + layout.socketAddress);
-        int length = sizeof(SOCKADDR_BTH_DESKTOP);
-        WriteBthAddress(*result.address, socketAddress, &length);
+        std::memcpy(socketAddress, &whole, static_cast<std::size_t>(length));
         auto* info = reinterpret_cast<CSADDR_INFO*>(base + layout.addressInfo);
         info->RemoteAddr = {socketAddress, length};
         info->iSocketType = SOCK_STREAM;
@@ -59,7 +73,8 @@ std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* 
     }
     if (layout.name != 0) {
         auto* name = reinterpret_cast<WCHAR*>(base + layout.name);
-        std::memcpy(name, result.name->c_str(), (result.name->size() + 1) * sizeof(WCHAR));
+        const std::size_t characters = result.name->size() + (clears ? 1 : 0);
+        std::memcpy(name, result.name->c_str(), characters * sizeof(WCHAR));
         buffer->lpszServiceInstanceName = name;
     }
     return layout.total;

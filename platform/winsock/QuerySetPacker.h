@@ -5,11 +5,13 @@
 #include <cstddef>
 
 #include "platform/winsock/LookupTable.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace platform::winsock {
 
-// The bytes that the result needs with these LUP_RETURN_ flags. Nothing is written unless they
-// fit into capacity.
-std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity);
+// The bytes that the result needs with these LUP_RETURN_ flags, laid out as the world's stack
+// does. Nothing is written unless they fit into capacity.
+std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity,
+                         const WinsockFaults& world);
 
 }  // namespace platform::winsock

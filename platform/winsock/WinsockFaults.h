@@ -32,6 +32,11 @@ struct WinsockFaults {
     int setServiceError = 0;
     int lookupBeginError = 0;
     int lookupNextError = 0;
+    // WSALookupServiceNextW writes only the fields and bytes of its result, as a stack that
+    // counts on the caller's zeroed block may: it clears nothing and ends no name with a zero.
+    bool lookupNextWritesOnlyTheResult = false;
+    // WSALookupServiceNextW gives each address with only this many of its bytes (0: all of them).
+    int lookupAddressLength = 0;
 };
 
 // Calls made since the last ResetWinsock(), failed ones included; counted whether or not the

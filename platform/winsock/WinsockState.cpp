@@ -59,6 +59,13 @@ int BeginCall(CallCounter counter, WorldFailure failure)
     return failure != nullptr ? state.world.*failure : 0;
 }
 
+WinsockFaults CurrentFaults()
+{
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    return state.world;
+}
+
 bool RecordingCalls()
 {
     std::lock_guard lock(Shared().mutex);

@@ -15,6 +15,8 @@ using WorldFailure = int WinsockFaults::*;
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
 // the world gives this call.
 int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
+// The fault settings that hold now.
+WinsockFaults CurrentFaults();
 
 // Whether a test has turned recording on.
 bool RecordingCalls();

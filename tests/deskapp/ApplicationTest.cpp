@@ -102,6 +102,33 @@ TEST(Resources, TheDialogsAreThoseTheProgramWasDesignedWith)
               }));
 }
 
+// The templates' numbers, the platform's values of the styles that the design names, so that a
+// wrong style constant shows.
+TEST(Resources, TheDialogsNumbersAreTheDesignedOnes)
+{
+    const platform::DialogTemplate* main = platform::FindDialogTemplate(IDD_QUORRINDESK_DIALOG);
+    ASSERT_NE(main, nullptr);
+    const std::vector<std::string> mainNumbers = {
+        "dialog 102 style 0x90C800C8 ex 0x00040000 at 0,0 size 319x134",
+        "1 style 0x50010001 ex 0x00000000 at 70,92 size 190x20",
+        "-1 style 0x50020001 ex 0x00000000 at 7,8 size 304x10",
+        "-1 style 0x50020000 ex 0x00000000 at 8,63 size 134x10",
+        "1002 style 0x50810080 ex 0x00000000 at 142,60 size 169x12",
+    };
+    EXPECT_EQ(quorrin::test::DialogNumbers(*main), mainNumbers);
+
+    const platform::DialogTemplate* about = platform::FindDialogTemplate(IDD_ABOUTBOX);
+    ASSERT_NE(about, nullptr);
+    const std::vector<std::string> aboutNumbers = {
+        "dialog 100 style 0x80C800C8 ex 0x00000000 at 0,0 size 170x62",
+        "-1 style 0x50000003 ex 0x00000000 at 14,14 size 21x20",
+        "-1 style 0x50020080 ex 0x00000000 at 42,14 size 114x8",
+        "-1 style 0x50020000 ex 0x00000000 at 42,26 size 114x8",
+        "1 style 0x50030001 ex 0x00000000 at 113,41 size 50x14",
+    };
+    EXPECT_EQ(quorrin::test::DialogNumbers(*about), aboutNumbers);
+}
+
 TEST(Resources, StringsIconAndVersionAreGerman)
 {
     CString about;

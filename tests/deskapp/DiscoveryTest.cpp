@@ -4,6 +4,7 @@
 #include <cstring>
 #include <filesystem>
 #include <memory>
+#include <optional>
 
 #include "platform/text/CodePage.h"
 #include "shared/VibrateService.h"
@@ -152,6 +153,59 @@ TEST_F(Discovery, ADeviceThatDoesNotAnswerItsSearchIsPassedOverWithoutAReport)
     const SOCKADDR_BTH expected = ServiceAddress(SECOND, 4);
     EXPECT_EQ(std::memcmp(&found, &expected, sizeof found), 0);
     EXPECT_TRUE(boxes_.Boxes().empty());
+}
+
+// The service search of one device, as the inquiry runs it; the address found, or nullopt when
+// it found none and left the address as it was.
+std::optional<SOCKADDR_BTH> Search(CQuorrindeskDlg& dialog, BTH_ADDR at)
+{
+    SOCKADDR_BTH device = ServiceAddress(at, 0);
+    const SOCKET_ADDRESS address{reinterpret_cast<LPSOCKADDR>(&device), sizeof device};
+    SOCKADDR_BTH found;
+    std::memset(&found, 0xAB, sizeof found);
+    SOCKADDR_BTH untouched;
+    std::memset(&untouched, 0xAB, sizeof untouched);
+    if (dialog.FindVibrationService(address, found) == TRUE) {
+        return found;
+    }
+    EXPECT_EQ(std::memcmp(&found, &untouched, sizeof found), 0) << "a search that found nothing wrote the address";
+    return std::nullopt;
+}
+
+bool SameAddress(const std::optional<SOCKADDR_BTH>& found, BTH_ADDR device, ULONG channel)
+{
+    const SOCKADDR_BTH expected = ServiceAddress(device, channel);
+    return found && std::memcmp(&*found, &expected, sizeof expected) == 0;
+}
+
+// A stack that writes nothing but its result leaves a name without its end: it ends where the
+// block's zeros begin, so a shorter name after a longer one needs the block zeroed in full.
+TEST_F(Discovery, EveryResultFindsItsBlockZeroedInFull)
+{
+    RadioPeer& device = Device(FIRST);
+    device.AddRecord(0x10000, ServiceRecord("vibrations", 5));
+    device.AddRecord(0x10001, ServiceRecord("vibration", 6));
+    platform::testing::WinsockWorld world;
+    world.lookupNextWritesOnlyTheResult = true;
+    platform::testing::SetWinsockWorld(world);
+    EXPECT_TRUE(SameAddress(Search(dialog_, FIRST), FIRST, 6));
+}
+
+// An address shorter than the whole structure cannot be copied whole: its record is passed over.
+TEST_F(Discovery, ARecordWhoseAddressIsShorterThanTheWholeIsPassedOver)
+{
+    Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 5));
+    for (const int length : {1, 16, 29, 30}) {
+        platform::testing::WinsockWorld world;
+        world.lookupAddressLength = length;
+        platform::testing::SetWinsockWorld(world);
+        const auto found = Search(dialog_, FIRST);
+        if (length == static_cast<int>(sizeof(SOCKADDR_BTH))) {
+            EXPECT_TRUE(SameAddress(found, FIRST, 5));
+        } else {
+            EXPECT_FALSE(found) << length << " bytes";
+        }
+    }
 }
 
 TEST_F(Discovery, WithoutTheServiceTheDeviceIsNotFound)

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <filesystem>
 
@@ -10,6 +11,7 @@
 #include "platform/kernel/KernelObject.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/InputScript.h"
+#include "platform/testing/KernelFaults.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
@@ -34,6 +36,7 @@ protected:
     }
     void TearDown() override
     {
+        platform::testing::Kernel().Reset();
         platform::testing::ResetWinsock();
         platform::testing::ResetRadioWorld();
     }
@@ -44,11 +47,18 @@ protected:
         return dialog.DoModal();
     }
 
-    std::size_t RecordCount() const
+    std::size_t RecordCount() const { return Records().size(); }
+
+    // The file names of the records on the air, in handle order.
+    std::vector<std::string> Records() const
     {
+        std::vector<std::string> names;
         std::error_code error;
-        const auto records = std::filesystem::directory_iterator(air_.DevicePath(kHandheld) + "/records", error);
-        return error ? 0 : static_cast<std::size_t>(std::distance(records, std::filesystem::directory_iterator()));
+        for (const auto& record : std::filesystem::directory_iterator(air_.DevicePath(kHandheld) + "/records", error)) {
+            names.push_back(record.path().filename().string());
+        }
+        std::sort(names.begin(), names.end());
+        return names;
     }
 
     std::optional<std::string> Mode() const
@@ -82,6 +92,18 @@ TEST_F(HandheldDialog, AFailedFirstStartIsShownBeforeTheDialogAndTheButtonsChang
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"BthGetMode failed, error code 5"});
     EXPECT_EQ(dialog.states, (std::vector<DialogState>{kRunning, kStopped}));
     EXPECT_EQ(RecordCount(), 0u);
+}
+
+// The first start registers its record and then fails; the next start forgets that record
+// without deleting it, and its own stop deletes only its own.
+TEST_F(HandheldDialog, ARecordThatAFailedStartRegisteredStaysRegistered)
+{
+    ObservedDialog dialog;
+    platform::testing::Kernel().eventCreationFailures = 1;
+    Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_START), Snapshot(), Input::CaptionOk()});
+    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"CreateEvent failed"});
+    EXPECT_EQ(dialog.states, (std::vector<DialogState>{kRunning, kRunning}));
+    EXPECT_EQ(Records(), std::vector<std::string>{"00010000.sdp"}) << "the failed start's record, the first handle";
 }
 
 TEST_F(HandheldDialog, OkAndCloseStopTheServerBeforeTheEndButCancelAloneDoesNot)

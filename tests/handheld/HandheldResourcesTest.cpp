@@ -25,4 +25,19 @@ TEST(HandheldResources, AreThoseTheProgramWasDesignedWith)
     EXPECT_EQ(quorrin::test::TableRows(QuorrinhandResources()), expected);
 }
 
+// The template's numbers as the design gives them, so that a wrong style constant shows.
+TEST(HandheldResources, TheDialogsNumbersAreTheDesignedOnes)
+{
+    ASSERT_EQ(QuorrinhandResources().dialogs.size(), 1u);
+    EXPECT_EQ(quorrin::test::DialogNumbers(QuorrinhandResources().dialogs[0]),
+              (std::vector<std::string>{
+                  "dialog 102 style 0x90C00040 ex 0x80040000 at 0,0 size 156x129",
+                  "-1 style 0x50020201 ex 0x00000000 at 7,8 size 142x13",
+                  "1000 style 0x50010000 ex 0x00000000 at 7,28 size 142x16",
+                  "1001 style 0x58010000 ex 0x00000000 at 7,52 size 142x15",
+                  "1005 style 0x50020001 ex 0x00000000 at 7,105 size 142x8",
+                  "1006 style 0x50010000 ex 0x00000000 at 7,74 size 142x16",
+              }));
+}
+
 }  // namespace

@@ -12,9 +12,11 @@
 #include <thread>
 #include <vector>
 
+#include "platform/kernel/Clock.h"
 #include "platform/nled/NLed.h"
 #include "platform/testing/VibratorWorld.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -119,6 +121,50 @@ TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
     }
     EXPECT_EQ(states, (std::vector<std::string>{"on", "on", "off", "off"}));
     EXPECT_EQ(platform::testing::VibratorSwitches().size(), 4u);
+}
+
+// A clock that stands wherever the test puts it, to a fraction of a millisecond.
+class StandingClock final : public platform::Clock {
+public:
+    platform::Duration now{0};
+
+    platform::Duration Now() override { return now; }
+    void SleepFor(platform::Milliseconds) override {}
+    bool WaitFor(platform::Milliseconds duration, const std::function<bool()>&,
+                 const std::function<bool(platform::Duration)>& wakeUp) override
+    {
+        return wakeUp(duration);
+    }
+};
+
+struct LoggedSwitch {
+    std::chrono::nanoseconds at;
+    int on;
+};
+
+TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
+{
+    const TemporaryFolder folder("quorrin-log-lines");
+    const std::string log = folder.Path() + "/vibrator.log";
+    StandingClock clock;
+    platform::SetClock(&clock);
+    platform::testing::ResetVibrator();
+    ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
+    using std::chrono::nanoseconds;
+    const LoggedSwitch switches[] = {
+        {nanoseconds(0), 1},           {nanoseconds(12'340'000), 0},        {nanoseconds(200'000'000), 1},
+        {nanoseconds(1'234'560'000), 0}, {nanoseconds(3'600'000'040'000), 1},
+    };
+    for (const LoggedSwitch& change : switches) {
+        clock.now = change.at;
+        NLED_SETTINGS_INFO settings = {};
+        settings.OffOnBlink = change.on;
+        EXPECT_TRUE(NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings));
+    }
+    ::unsetenv("QUORRIN_VIBRATOR_LOG");
+    platform::SetClock(nullptr);
+    platform::testing::ResetVibrator();
+    EXPECT_EQ(ReadWholeFile(log), "0.0 on\n12.3 off\n200.0 on\n1234.6 off\n3600000.0 on\n");
 }
 
 }  // namespace

@@ -65,6 +65,41 @@ TEST(SdpReader, TheChannelIsTheOneTiedToRfcomm)
     EXPECT_EQ(both->rfcommChannel, 7);
 }
 
+struct ChannelNumber {
+    const char* form;
+    Bytes element;
+    std::optional<std::uint8_t> channel;
+};
+
+// A record whose protocol descriptor list holds RFCOMM followed by the given element.
+Bytes RfcommFollowedBy(const Bytes& element)
+{
+    const auto n = static_cast<std::uint8_t>(element.size());
+    Bytes record = {0x35, static_cast<std::uint8_t>(10 + n), 0x09, 0x00, 0x04, 0x35, static_cast<std::uint8_t>(5 + n),
+                    0x35, static_cast<std::uint8_t>(3 + n), 0x19, 0x00, 0x03};
+    record.insert(record.end(), element.begin(), element.end());
+    return record;
+}
+
+// Only an 8-bit unsigned integer behind the RFCOMM UUID is a channel, whatever the value.
+TEST(SdpReader, TheChannelIsAnEightBitUnsignedInteger)
+{
+    const ChannelNumber numbers[] = {
+        {"8-bit unsigned", {0x08, 0x05}, 5},
+        {"8-bit unsigned, the highest", {0x08, 0xFF}, 255},
+        {"16-bit unsigned", {0x09, 0x00, 0x05}, std::nullopt},
+        {"16-bit unsigned above 255", {0x09, 0x01, 0x05}, std::nullopt},
+        {"32-bit unsigned", {0x0A, 0x00, 0x00, 0x00, 0x05}, std::nullopt},
+        {"8-bit signed", {0x10, 0x05}, std::nullopt},
+        {"text of one byte", {0x25, 0x01, 0x05}, std::nullopt},
+    };
+    for (const ChannelNumber& number : numbers) {
+        const auto summary = Read(RfcommFollowedBy(number.element));
+        ASSERT_TRUE(summary) << number.form;
+        EXPECT_EQ(summary->rfcommChannel, number.channel) << number.form;
+    }
+}
+
 TEST(SdpReader, SixteenThirtyTwoAndHundredTwentyEightBitUuidsAreTheSame)
 {
     // One attribute with a sequence of three UUIDs: L2CAP as 16 bits, RFCOMM as 32 bits and

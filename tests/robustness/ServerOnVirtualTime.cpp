@@ -50,9 +50,7 @@ void ServerOnVirtualTime::SetUp()
 void ServerOnVirtualTime::TearDown()
 {
     StopAndDestroyServer();
-    // The clock must outlive every thread that sleeps on it.
-    WaitUntil([] { return platform::RunningThreadCount() == 0; });
-    platform::SetClock(nullptr);
+    EXPECT_TRUE(time_.End()) << "every thread of the server ended on virtual time";
     WSACleanup();
     platform::testing::ResetWinsock();
     platform::testing::ResetRadioWorld();

@@ -17,6 +17,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/VibratorWorld.h"
+#include "tests/support/VirtualTime.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnVirtualTime : public ::testing::Test {
@@ -38,7 +39,8 @@ protected:
     // players.
     static std::size_t ServingThreads();
 
-    platform::VirtualClock clock_{platform::VirtualClock::Mode::AutoAdvance};
+    VirtualTime time_{platform::VirtualClock::Mode::AutoAdvance};
+    platform::VirtualClock& clock_ = time_.Clock();
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
     platform::testing::VibratorRecording switches_;

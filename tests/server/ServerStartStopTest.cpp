@@ -2,6 +2,8 @@
 
 #include <functional>
 
+#include "AirChanges.h"
+
 #include "platform/kernel/Kernel.h"
 #include "platform/radio/BthUtil.h"
 
@@ -26,6 +28,21 @@ TEST_F(ServerOnPrivateAir, StartPublishesTheServiceAndStopWithdrawsIt)
     EXPECT_EQ(RecordCount(), 0u);
     EXPECT_EQ(platform::testing::WinsockStartCount(), 0);
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
+}
+
+// The radio's mode comes back last, once the service is gone from the air.
+TEST_F(ServerOnPrivateAir, StopWithdrawsTheRecordAndTheChannelBeforeTheModeComesBack)
+{
+    CVibrationServer server;
+    server.Start(address_);
+    const int channel = Channel();
+    ASSERT_GE(channel, 1);
+    const std::string record = Entries("records").front().filename().string();
+    AirChanges changes(DevicePath());
+    server.Stop();
+    EXPECT_EQ(changes.Take(), (std::vector<std::string>{"records/" + record + " gone",
+                                                        "rfcomm/" + std::to_string(channel) + " gone", "mode written"}));
+    EXPECT_EQ(Mode(), "1");
 }
 
 TEST_F(ServerOnPrivateAir, StartOnARunningServerAndStopOnAStoppedOneDoNothing)

@@ -10,6 +10,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelObject.h"
+#include "tests/support/VirtualTime.h"
 
 namespace {
 
@@ -47,8 +48,7 @@ protected:
             Sleep(PULSE_UNIT_MS);
         }
         clock_.RemoveCallingThread();
-        WaitUntil([] { return platform::RunningThreadCount() == 0; });
-        platform::SetClock(nullptr);
+        EXPECT_TRUE(time_.End()) << "every thread of the server ended on virtual time";
         ServerOnPrivateAir::TearDown();
     }
 
@@ -83,7 +83,8 @@ protected:
         return times;
     }
 
-    platform::VirtualClock clock_;
+    VirtualTime time_;
+    platform::VirtualClock& clock_ = time_.Clock();
     std::optional<CVibrationServer> server_;
     std::string channelPath_;
     std::map<int, int> connections_;

@@ -115,6 +115,28 @@ inline std::vector<std::string> DialogRows(const platform::DialogTemplate& dialo
     return rows;
 }
 
+inline std::string Number(DWORD value)
+{
+    char text[16];
+    std::snprintf(text, sizeof text, "0x%08lX", static_cast<unsigned long>(value));
+    return text;
+}
+
+// The dialog's frame and then each control by its numbers alone (id, style, extended style,
+// position and size), so that a golden table of them does not lean on the style constants
+// that the resources are built from.
+inline std::vector<std::string> DialogNumbers(const platform::DialogTemplate& dialog)
+{
+    std::vector<std::string> rows = {"dialog " + std::to_string(dialog.id) + " style " + Number(dialog.style) +
+                                     " ex " + Number(dialog.exStyle) +
+                                     Position(dialog.x, dialog.y, dialog.cx, dialog.cy)};
+    for (const auto& control : dialog.controls) {
+        rows.push_back(std::to_string(control.id) + " style " + Number(control.style) + " ex " +
+                       Number(control.exStyle) + Position(control.x, control.y, control.cx, control.cy));
+    }
+    return rows;
+}
+
 inline std::string StringRow(const platform::StringResource& string)
 {
     return "string " + std::to_string(string.id) + " \"" + Utf8(string.text) + "\"";

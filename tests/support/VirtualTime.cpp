@@ -1,0 +1,20 @@
+#include "tests/support/VirtualTime.h"
+
+#include "platform/kernel/KernelObject.h"
+#include "tests/support/WaitUntil.h"
+
+VirtualTime::VirtualTime(platform::VirtualClock::Mode mode) : clock_(new platform::VirtualClock(mode)) {}
+
+VirtualTime::~VirtualTime()
+{
+    if (!stillInUse_) {
+        delete clock_;
+    }
+}
+
+bool VirtualTime::End()
+{
+    stillInUse_ = !WaitUntil([] { return platform::RunningThreadCount() == 0; });
+    platform::SetClock(nullptr);
+    return !stillInUse_;
+}
