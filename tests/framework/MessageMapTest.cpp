@@ -78,7 +78,8 @@ END_MESSAGE_MAP()
 bool EveryViewOffersHelp(const platform::testing::DialogViewRecorder& views, bool help)
 {
     const auto shown = views.Views();
-    return !shown.empty() && std::all_of(shown.begin(), shown.end(), [&](const auto& view) { return view.help == help; });
+    return !shown.empty() &&
+           std::all_of(shown.begin(), shown.end(), [&](const auto& view) { return view.help == help; });
 }
 
 class MessageMaps : public ::testing::Test {

@@ -37,7 +37,10 @@ protected:
         }
     }
 
-    static void Say(const std::string& text) { ASSERT_EQ(write(STDERR_FILENO, text.data(), text.size()), static_cast<ssize_t>(text.size())); }
+    static void Say(const std::string& text)
+    {
+        ASSERT_EQ(write(STDERR_FILENO, text.data(), text.size()), static_cast<ssize_t>(text.size()));
+    }
     std::string Said() const { return ReadWholeFile(path_); }
 
     TemporaryFolder folder_{"quorrin-stderr"};
@@ -56,7 +59,8 @@ TEST_F(StandardErrorHoldTest, WhatIsSaidWhileHeldComesAfterwardsInOrderAndThenAs
         EXPECT_EQ(Said(), "before\n");
     }
     Say("\nafter\n");
-    EXPECT_EQ(Said(), "before\nBluetooth radio unavailable: first\nfrom another thread\nlast, without a line end\nafter\n");
+    EXPECT_EQ(Said(),
+              "before\nBluetooth radio unavailable: first\nfrom another thread\nlast, without a line end\nafter\n");
 }
 
 // As the terminal's crash handler does: the first release writes, the end of the hold does not again.
