@@ -4,6 +4,7 @@
 #include <mutex>
 
 #include "platform/text/CodePage.h"
+#include "platform/text/LineEscape.h"
 
 namespace {
 
@@ -25,15 +26,7 @@ namespace platform {
 
 std::string MessageBoxLine(const MessageBoxRequest& request)
 {
-    std::string line = "[" + ToUtf8(request.caption) + "] ";
-    for (char ch : ToUtf8(request.text)) {
-        if (ch == '\n') {
-            line += "\\n";
-        } else {
-            line += ch;
-        }
-    }
-    return line;
+    return "[" + EscapedLine(ToUtf8(request.caption)) + "] " + EscapedLine(ToUtf8(request.text));
 }
 
 void SetMessageBoxPresenter(MessageBoxPresenter presenter)

@@ -46,7 +46,7 @@ public:
 };
 void SetMessageBoxInterceptor(MessageBoxInterceptor* interceptor);
 
-// The one-line form of a box: "[caption] text", each line break written as \n.
+// The one-line form of a box: "[caption] text", both written as EscapedLine writes them.
 std::string MessageBoxLine(const MessageBoxRequest& request);
 
 }  // namespace platform

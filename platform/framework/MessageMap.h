@@ -45,6 +45,8 @@ public:
 
     // Searches this object's maps, most derived first; false when no entry matches.
     bool DispatchToMap(UINT message, WPARAM wParam, LPARAM lParam, LRESULT& result);
+    // Whether DispatchToMap would find an entry.
+    bool HasMapEntry(UINT message, WPARAM wParam) const;
 
 protected:
     static const platform::MessageMap* GetThisMessageMap();

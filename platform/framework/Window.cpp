@@ -181,7 +181,8 @@ DialogView ViewOf(const Window& dialog)
                     dialog.smallIcon,
                     {},
                     {},
-                    dialog.painted};
+                    dialog.painted,
+                    dialog.object != nullptr && TakesCommand(*dialog.object, ID_HELP)};
     for (HWND handle : dialog.controls) {
         if (const Window* control = FindWindow(handle)) {
             view.controls.push_back(ControlViewOf(*control, dialog));

@@ -73,6 +73,8 @@ bool IsEnabled(const Window& window);  // a control of a disabled dialog is not
 // Tells the display of a change to a shown dialog, or to one of its controls.
 void Publish(Window& window);
 DialogView ViewOf(const Window& dialog);
+// Whether the window's maps or the application's take the command (see CWnd::WindowProc).
+bool TakesCommand(const CWnd& window, UINT id);
 
 // Dialog units to pixels, by the dialog font's base units.
 int DialogUnitsToPixelsX(int units);

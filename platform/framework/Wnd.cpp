@@ -223,6 +223,17 @@ LRESULT CWnd::WindowProc(UINT message, WPARAM wParam, LPARAM lParam)
     return platform::DefaultWindowProc(m_hWnd, message, wParam, lParam);
 }
 
+namespace platform {
+
+bool TakesCommand(const CWnd& window, UINT id)
+{
+    const WPARAM command = MAKEWPARAM(static_cast<WORD>(id), 0);
+    const CWinApp* app = AfxGetApp();
+    return window.HasMapEntry(WM_COMMAND, command) || (app != nullptr && app->HasMapEntry(WM_COMMAND, command));
+}
+
+}  // namespace platform
+
 LRESULT CWnd::Default()
 {
     if (current.window == nullptr || current.window != m_hWnd) {

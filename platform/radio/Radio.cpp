@@ -13,6 +13,7 @@
 #include "platform/radio/AirLayout.h"
 #include "platform/radio/DeviceAddress.h"
 #include "platform/radio/LocalDevice.h"
+#include "platform/text/LineEscape.h"
 
 namespace platform::radio {
 
@@ -125,7 +126,7 @@ private:
     void Report(const std::string& problem)
     {
         if (problem != reported_) {
-            std::fprintf(stderr, "Bluetooth radio unavailable: %s\n", problem.c_str());
+            std::fprintf(stderr, "Bluetooth radio unavailable: %s\n", platform::EscapedLine(problem).c_str());
             reported_ = problem;
         }
     }

@@ -251,7 +251,10 @@ std::u16string KeysLine(const platform::Scene& scene)
     if (scene.menu) {
         return u" Up/Down: choose  Enter: select  Esc: close";
     }
-    std::u16string keys = u" Tab: next  Enter: press  Esc: cancel  F1: help";
+    std::u16string keys = u" Tab: next  Enter: press  Esc: cancel";
+    if (!scene.dialogs.empty() && scene.dialogs.back().help) {
+        keys += u"  F1: help";
+    }
     if (!scene.dialogs.empty() && !scene.dialogs.back().systemMenu.empty()) {
         keys += u"  F10: menu";
     }

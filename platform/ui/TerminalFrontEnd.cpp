@@ -1,5 +1,7 @@
 #include "platform/ui/TerminalFrontEnd.h"
 
+#include <unistd.h>
+
 #include <atomic>
 #include <csignal>
 
@@ -22,7 +24,8 @@ void OnResize(int)
 
 namespace platform {
 
-TerminalFrontEnd::TerminalFrontEnd(bool handheld) : screen_(std::make_shared<TerminalScreen>(handheld))
+TerminalFrontEnd::TerminalFrontEnd(bool handheld)
+    : standardError_(isatty(STDERR_FILENO) != 0), screen_(std::make_shared<TerminalScreen>(handheld))
 {
     resizeWake = &screen_->Wake();
     std::signal(SIGWINCH, OnResize);

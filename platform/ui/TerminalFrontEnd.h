@@ -8,6 +8,7 @@
 #include <thread>
 
 #include "platform/ui/FrontEnd.h"
+#include "platform/ui/StandardErrorHold.h"
 #include "platform/ui/TerminalSession.h"
 
 namespace platform {
@@ -20,6 +21,7 @@ public:
     ~TerminalFrontEnd() override;
 
 private:
+    StandardErrorHold standardError_;  // taken before the screen, given back after it
     TerminalSession session_;
     std::shared_ptr<TerminalScreen> screen_;
     std::thread thread_;

@@ -11,6 +11,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/ui/StandardErrorHold.h"
+
 namespace {
 
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
@@ -67,6 +69,7 @@ void Restore()
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
         WriteAll(kLeave, sizeof(kLeave) - 1);
     }
+    platform::StandardErrorHold::Release();
 }
 
 // Gives the signal to whoever handled it before (the default: the process dies).

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+
 #include "platform/framework/AfxWin.h"
+#include "platform/testing/DialogViewRecorder.h"
 #include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "tests/framework/TestDialog.h"
@@ -59,6 +62,25 @@ class HelpApp : public CWinApp {
 BEGIN_MESSAGE_MAP(HelpApp, CWinApp)
     ON_COMMAND(ID_HELP, &CWinApp::OnHelp)
 END_MESSAGE_MAP()
+
+class HelpDialog : public TestDialog {
+protected:
+    afx_msg void OnHelpCommand() { events.push_back("help"); }
+
+    DECLARE_MESSAGE_MAP()
+};
+
+BEGIN_MESSAGE_MAP(HelpDialog, TestDialog)
+    ON_COMMAND(ID_HELP, &HelpDialog::OnHelpCommand)
+END_MESSAGE_MAP()
+
+// Every view of the dialog says whether F1 does something there.
+bool EveryViewOffersHelp(const platform::testing::DialogViewRecorder& views, bool help)
+{
+    const auto shown = views.Views();
+    return !shown.empty() &&
+           std::all_of(shown.begin(), shown.end(), [&](const auto& view) { return view.help == help; });
+}
 
 class MessageMaps : public ::testing::Test {
 protected:
@@ -168,11 +190,13 @@ TEST_F(MessageMaps, EndDialogInOnInitDialogEndsBeforeTheDialogIsShown)
 TEST_F(MessageMaps, CommandsThatTheDialogLeavesGoToTheApplicationsMap)
 {
     platform::testing::MessageBoxRecorder boxes;
+    platform::testing::DialogViewRecorder views;
     InputScript input({Input::Key(VK_F1), Input::Key(VK_ESCAPE)});
     HelpApp app;
     TestDialog dialog;
     app.m_pMainWnd = &dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_TRUE(EveryViewOffersHelp(views, true));
     ASSERT_EQ(boxes.Boxes().size(), 1u);
     const auto box = boxes.Boxes()[0];
     EXPECT_EQ(box.caption, app.m_pszAppName);
@@ -183,11 +207,24 @@ TEST_F(MessageMaps, CommandsThatTheDialogLeavesGoToTheApplicationsMap)
 TEST_F(MessageMaps, HelpThatNobodyHandlesDoesNothing)
 {
     platform::testing::MessageBoxRecorder boxes;
+    platform::testing::DialogViewRecorder views;
     InputScript input({Input::Key(VK_F1), Input::Key(VK_ESCAPE)});
     CWinApp app;
     TestDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     EXPECT_TRUE(boxes.Boxes().empty());
+    EXPECT_TRUE(EveryViewOffersHelp(views, false));
+}
+
+TEST_F(MessageMaps, HelpInTheDialogsOwnMapIsOfferedToo)
+{
+    platform::testing::DialogViewRecorder views;
+    InputScript input({Input::Key(VK_F1), Input::Key(VK_ESCAPE)});
+    CWinApp app;
+    HelpDialog dialog;
+    EXPECT_EQ(dialog.DoModal(), IDCANCEL);
+    EXPECT_NE(std::find(dialog.events.begin(), dialog.events.end(), "help"), dialog.events.end());
+    EXPECT_TRUE(EveryViewOffersHelp(views, true));
 }
 
 }  // namespace

@@ -138,6 +138,19 @@ INSTANTIATE_TEST_SUITE_P(
                    "belongs to another user"}),
     [](const auto& info) { return std::string(info.param.what); });
 
+// A path cannot break the reason's line or reach the terminal as a control sequence.
+TEST_F(Air, TheReasonNamesAPathWithControlBytesEscaped)
+{
+    const std::string unsafe = air_.Path() + "/un\nsafe\x1b[2J\\";
+    std::ofstream(unsafe) << "x";
+    platform::testing::UseRadio(unsafe, OWN_ADDRESS, "own device");
+    testing::internal::CaptureStderr();
+    const std::string diagnostics = RadioCallsFailUnavailable();
+    EXPECT_NE(diagnostics.find("Bluetooth radio unavailable: the air folder " + air_.Path() + "/un\\nsafe\\x1B[2J\\\\"),
+              std::string::npos)
+        << diagnostics;
+}
+
 TEST_F(Air, AMissingAirIsCreatedForThisUserAlone)
 {
     const std::string fresh = air_.Path() + "/fresh";

@@ -1,5 +1,7 @@
 // A small program on the framework for the front-end tests. Its handlers tell what they did in
-// message boxes; typing "crash" aborts it and "throw" throws out of a handler.
+// message boxes; typing "crash" aborts it, "throw" throws out of a handler and "warn" writes a
+// line to standard error.
+#include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
 #include <string>
@@ -79,10 +81,14 @@ protected:
     {
         WCHAR text[256];
         GetDlgItemTextW(IDC_TEXT, text, 256);
-        if (std::u16string(text) == u"crash") {
+        const std::u16string typed(text);
+        if (typed.ends_with(u"warn")) {
+            std::fprintf(stderr, "ui_probe: warned while the screen was taken\n");
+        }
+        if (typed.ends_with(u"crash")) {
             std::abort();
         }
-        if (std::u16string(text) == u"throw") {
+        if (typed.ends_with(u"throw")) {
             throw std::runtime_error("a handler failed");
         }
     }

@@ -22,7 +22,7 @@ ControlView Control(ControlKind kind, int id, std::u16string text, short x, shor
 DialogView DeskDialog()
 {
     DialogView view{reinterpret_cast<HWND>(1), u"Quorrin? - Bluetooth edition", WS_CAPTION | WS_SYSMENU, 0, 319, 134,
-                    true, false, 479, 218, nullptr, nullptr, {}, {}, {}};
+                    true, false, 479, 218, nullptr, nullptr, {}, {}, {}, true};
     view.controls = {
         Control(ControlKind::Button, IDOK, u"Manual sending of typed in barcode", 70, 92, 190, 20, BS_DEFPUSHBUTTON),
         Control(ControlKind::Static, -1, u"Quorrin? - Bluetooth edition", 7, 8, 304, 10, SS_CENTER),
@@ -65,7 +65,7 @@ TEST(ScenePainter, DrawsTheDialogOneCellFor4x8DialogUnits)
     EXPECT_GT(button, 0);
     EXPECT_EQ(screen.At(button, 18).style, platform::kBold);
     EXPECT_EQ(Row(screen, 29).substr(0, 16), u" Tab: next  Ente");
-    EXPECT_NE(Row(screen, 29).find(u"F10: menu"), std::u16string::npos);
+    EXPECT_NE(Row(screen, 29).find(u"Esc: cancel  F1: help  F10: menu"), std::u16string::npos);
     EXPECT_EQ(Row(screen, 29).find(u"Vibrator"), std::u16string::npos);
     EXPECT_EQ(Column(screen, 22, u"|"), 9);
     EXPECT_EQ(Column(screen, 23, u"----"), 9);
@@ -77,7 +77,7 @@ TEST(ScenePainter, DrawsTheDialogOneCellFor4x8DialogUnits)
 TEST(ScenePainter, ShowsFocusDisabledButtonsAndTheHandheldsCaptionAndVibrator)
 {
     DialogView view{reinterpret_cast<HWND>(2), u"Handheld", WS_CAPTION, WS_EX_CAPTIONOKBTN, 156, 129, true, false,
-                    234, 210, nullptr, nullptr, {}, {}, {}};
+                    234, 210, nullptr, nullptr, {}, {}, {}, false};
     view.controls = {Control(ControlKind::Button, 1000, u"Start server", 7, 28, 142, 16, WS_TABSTOP),
                      Control(ControlKind::Button, 1001, u"Stop server", 7, 52, 142, 15, WS_TABSTOP)};
     view.controls[0].enabled = false;
@@ -96,7 +96,7 @@ TEST(ScenePainter, ShowsFocusDisabledButtonsAndTheHandheldsCaptionAndVibrator)
     const int stop = Column(screen, caption + 1 + 7, u"[ Stop server ]");
     ASSERT_GE(stop, 0);
     EXPECT_EQ(screen.At(stop, caption + 1 + 7).style, platform::kReverse);
-    EXPECT_NE(Row(screen, 23).find(u"F2: ok"), std::u16string::npos);
+    EXPECT_NE(Row(screen, 23).find(u"Esc: cancel  F2: ok"), std::u16string::npos) << "F1 does nothing here";
     EXPECT_EQ(Row(screen, 23).substr(67), u"Vibrator: ON ");
 
     Screen narrow(60, 24);

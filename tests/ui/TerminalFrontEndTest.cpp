@@ -152,4 +152,27 @@ TEST_F(TerminalFrontEnd, TheTerminalIsGivenBackWhenAHandlerCrashesOrThrows)
     EXPECT_TRUE(terminal_->WaitForText("ui_probe: a handler failed"));
 }
 
+// Said while the screen is taken, it would go with the alternate screen.
+TEST_F(TerminalFrontEnd, WhatStandardErrorSaysMeanwhileIsShownWhenTheScreenIsGivenBack)
+{
+    Start();
+    ASSERT_TRUE(terminal_->WaitForText("[ Start ]"));
+    terminal_->Type("warn");
+    ASSERT_TRUE(terminal_->WaitForText("Barcode      warn"));
+    terminal_->Keys({"Escape"});
+    DismissBoxes({"| cancel", "DoModal 2"});
+    ExpectEnded(0);
+    EXPECT_NE(terminal_->Screen().find("ui_probe: warned while the screen was taken\nexit=0\n"), std::string::npos)
+        << terminal_->Screen();
+
+    Start();
+    ASSERT_TRUE(terminal_->WaitForText("[ Start ]"));
+    terminal_->Type("warn");
+    ASSERT_TRUE(terminal_->WaitForText("Barcode      warn"));
+    terminal_->Type("crash");
+    ExpectEnded(134);
+    EXPECT_NE(terminal_->Screen().find("ui_probe: warned while the screen was taken\n"), std::string::npos)
+        << terminal_->Screen();
+}
+
 }  // namespace
