@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 #include "platform/testing/ModuleFaults.h"
 
 namespace {
