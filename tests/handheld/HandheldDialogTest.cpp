@@ -14,6 +14,7 @@
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VirtualClock.h"
 #include "platform/testing/WinsockWorld.h"
 
 namespace {

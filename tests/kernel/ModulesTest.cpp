@@ -2,7 +2,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/modules/Modules.h"
-#include "platform/testing/ModuleFaults.h"
+#include "platform/testing/MissingModules.h"
 
 namespace {
 

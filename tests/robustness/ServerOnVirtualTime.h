@@ -13,9 +13,9 @@
 #include <string>
 
 #include "Quorrinhand/VibrationServer.h"
-#include "platform/kernel/Clock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
+#include "platform/testing/VirtualClock.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnVirtualTime : public ::testing::Test {

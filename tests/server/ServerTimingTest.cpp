@@ -10,6 +10,7 @@
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelObject.h"
+#include "platform/testing/VirtualClock.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "platform/testing/ModuleFaults.h"
+#include "platform/testing/MissingModules.h"
 
 #include "platform/modules/ModuleFaults.h"
 
