@@ -3,7 +3,7 @@
 #include "Quorrinhand/QuorrinhandDlg.h"
 #include "Quorrinhand/resource.h"
 #include "platform/framework/AfxSock.h"
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 #include "platform/shell/AygShell.h"
 
 BEGIN_MESSAGE_MAP(CQuorrinhandApp, CWinApp)

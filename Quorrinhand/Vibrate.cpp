@@ -1,7 +1,7 @@
 #include "Quorrinhand/Vibrate.h"
 
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 #include "platform/nled/NLed.h"
 
 namespace {

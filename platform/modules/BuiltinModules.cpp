@@ -1,5 +1,5 @@
 // The table of modules that the stand-in offers to LoadLibraryW.
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 #include "platform/nled/NLed.h"
 #include "platform/shell/AygShell.h"
 

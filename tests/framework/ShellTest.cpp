@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 #include "platform/shell/AygShell.h"
 #include "platform/shell/CommCtrl.h"
 #include "platform/shell/CommandLine.h"

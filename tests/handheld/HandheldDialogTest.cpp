@@ -11,11 +11,12 @@
 #include "platform/kernel/KernelObject.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/InputScript.h"
-#include "platform/testing/KernelFaults.h"
+#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VirtualClock.h"
 #include "platform/testing/WinsockWorld.h"
 
 namespace {

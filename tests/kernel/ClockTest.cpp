@@ -4,6 +4,7 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/testing/VirtualClock.h"
 
 namespace {
 

@@ -4,7 +4,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelObject.h"
-#include "platform/testing/KernelFaults.h"
+#include "platform/testing/FailingKernelCalls.h"
 
 namespace {
 

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/Modules.h"
-#include "platform/testing/ModuleFaults.h"
+#include "platform/modules/Modules.h"
+#include "platform/testing/MissingModules.h"
 
 namespace {
 

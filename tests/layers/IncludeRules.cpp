@@ -16,7 +16,7 @@ struct Layer {
 const std::vector<Layer>& Layers()
 {
     static const std::vector<Layer> layers = {
-        {"platform/kernel", {"platform/text"}},
+        {"platform/kernel", {}},
         {"platform/text", {"platform/kernel"}},
         {"platform/nled", {"platform/kernel", "platform/text"}},
         {"platform/shell", {"platform/kernel", "platform/text"}},
@@ -102,6 +102,9 @@ std::optional<std::string> BrokenRule(const std::string& from, const std::string
     const Layer* layer = LayerOf(from);
     if (layer == nullptr) {
         return from + " has no place in the table of layers";
+    }
+    if (layer->mayInclude.empty()) {
+        return from + " lies lowest and includes no other part";
     }
     if (!IsIn(to, layer->mayInclude)) {
         return from + " includes only what lies below it: " + Listed(layer->mayInclude);

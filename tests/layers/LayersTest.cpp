@@ -69,7 +69,7 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"SharedIncludesProgram", "shared/Patterns.h", "Quorrindesk/MorseEncoder.h", kIntoProgram},
         Edge{"PlatformIncludesProgram", "platform/ui/AppMain.cpp", "Quorrinhand/QuorrinhandDlg.h", kIntoProgram},
         Edge{"KernelIncludesWinsock", "platform/kernel/Kernel.cpp", "platform/winsock/Winsock.h",
-             "platform/kernel includes only what lies below it: platform/text"},
+             "platform/kernel lies lowest and includes no other part"},
         Edge{"RadioIncludesWinsock", "platform/radio/Radio.cpp", "platform/winsock/Winsock.h",
              "platform/radio includes only what lies below it: platform/kernel, platform/text, platform/sdp"},
         Edge{"NledIncludesSdp", "platform/nled/NLed.cpp", "platform/sdp/Sdp.h",

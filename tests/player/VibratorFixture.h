@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/kernel/Clock.h"
-#include "platform/testing/ModuleFaults.h"
+#include "platform/testing/MissingModules.h"
 #include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VirtualClock.h"
 
 class VibratorOnVirtualTime : public ::testing::Test {
 protected:

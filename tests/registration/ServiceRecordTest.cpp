@@ -7,8 +7,8 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/sdp/Com.h"
+#include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/SdpFaults.h"
 #include "platform/testing/SdpObjects.h"
 #include "tests/registration/RecordFixtures.h"
 

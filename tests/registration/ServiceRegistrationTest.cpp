@@ -14,9 +14,9 @@
 #include <vector>
 
 #include "Quorrinhand/ServiceRegistration.h"
+#include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
-#include "platform/testing/SdpFaults.h"
 #include "platform/testing/WinsockWorld.h"
 #include "tests/registration/RecordFixtures.h"
 

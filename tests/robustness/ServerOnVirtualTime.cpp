@@ -5,7 +5,7 @@
 
 #include "platform/kernel/KernelObject.h"
 #include "platform/radio/BthUtil.h"
-#include "platform/testing/KernelFaults.h"
+#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/VibratorWorld.h"
 #include "platform/testing/WinsockWorld.h"

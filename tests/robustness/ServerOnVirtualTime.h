@@ -13,7 +13,6 @@
 #include <string>
 
 #include "Quorrinhand/VibrationServer.h"
-#include "platform/kernel/Clock.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/VibratorWorld.h"

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/sdp/Sdp.h"
-#include "platform/testing/SdpFaults.h"
+#include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/SdpObjects.h"
 
 namespace sdptest {

@@ -15,7 +15,7 @@
 
 #include "Quorrinhand/VibrationServer.h"
 #include "RawConnection.h"
-#include "platform/testing/KernelFaults.h"
+#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/RadioWorld.h"

@@ -4,7 +4,7 @@
 // use of freed memory in a later test.
 #pragma once
 
-#include "platform/kernel/Clock.h"
+#include "platform/testing/VirtualClock.h"
 
 class VirtualTime {
 public:

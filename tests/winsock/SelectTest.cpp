@@ -8,6 +8,7 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/testing/RadioPeer.h"
+#include "platform/testing/VirtualClock.h"
 #include "tests/support/WinsockTesting.h"
 
 namespace {

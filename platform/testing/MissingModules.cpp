@@ -1,6 +1,6 @@
-#include "platform/testing/ModuleFaults.h"
+#include "platform/testing/MissingModules.h"
 
-#include "platform/kernel/ModuleFaults.h"
+#include "platform/modules/ModuleFaults.h"
 
 namespace platform::testing {
 

@@ -1,10 +1,10 @@
-#include "platform/kernel/Modules.h"
+#include "platform/modules/Modules.h"
 
 #include <mutex>
 #include <utility>
 
 #include "platform/kernel/Kernel.h"
-#include "platform/kernel/ModuleFaults.h"
+#include "platform/modules/ModuleFaults.h"
 #include "platform/text/WideText.h"
 
 namespace {
