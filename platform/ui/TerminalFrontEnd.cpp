@@ -35,8 +35,10 @@ TerminalFrontEnd::TerminalFrontEnd(bool handheld) : screen_(std::make_shared<Ter
     thread_ = std::thread([screen = screen_] { screen->Run(); });
 }
 
+// The terminal goes back first: the screen's thread may be held in a frame that nobody reads.
 TerminalFrontEnd::~TerminalFrontEnd()
 {
+    session_.GiveBack();
     SetVibratorObserver(nullptr);
     SetMessageBoxPresenter(nullptr);
     SetDialogDisplay(nullptr);

@@ -1,6 +1,9 @@
 #include "platform/ui/TerminalSession.h"
 
+#include <fcntl.h>
+#include <poll.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
@@ -9,6 +12,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <iterator>
+#include <optional>
 #include <system_error>
 
 namespace {
@@ -16,41 +20,81 @@ namespace {
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// How long giving the terminal back waits for it, for a frame under way and its own settings
+// together: a terminal that nobody reads holds no way out for longer. Its own settings on
+// entering get as long.
+constexpr long long kGiveBackWaitNs = 250'000'000;
 
-// Who may write to the terminal: nobody once it is given back. A frame being written is let
-// finish first, so that the terminal's own settings come after it and no frame after them.
-enum Output { kGivenBack, kOpen, kFrame };
+// Who may write to the terminal: nobody once it is given back; while a frame is under way, the
+// thread that writes it. That frame is let finish first, so that the terminal's own settings
+// come after it and no frame after them; a crash on that thread does not wait for its own frame.
+constexpr pid_t kGivenBack = -1;
+constexpr pid_t kOpen = 0;
 
+// What the handlers read besides the settings, which the gate's opening publishes.
 termios original;
-std::atomic<Output> output{kGivenBack};
-thread_local bool writingFrame = false;
+std::atomic<pid_t> output{kGivenBack};
+std::atomic<int> terminal{-1};
+// Set once giving back has begun: no frame begins after it, so a thread that draws without pause
+// cannot keep it waiting.
+std::atomic<bool> closing{false};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free);
 struct sigaction previousActions[std::size(kCrashSignals)];
 
-void WriteAll(const char* bytes, std::size_t size)
+long long Now()
+{
+    timespec now = {};
+    clock_gettime(CLOCK_MONOTONIC, &now);
+    return now.tv_sec * 1'000'000'000LL + now.tv_nsec;
+}
+
+// Writes what the terminal takes without waiting; nullopt when it fails. Async-signal-safe.
+std::optional<std::size_t> WriteTaken(std::string_view bytes)
 {
     std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written = write(STDOUT_FILENO, bytes + done, size - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
+    while (done < bytes.size()) {
+        const ssize_t written = write(terminal.load(), bytes.data() + done, bytes.size() - done);
+        if (written > 0) {
+            done += static_cast<std::size_t>(written);
+        } else if (written < 0 && errno == EAGAIN) {
+            break;
+        } else if (written == 0 || errno != EINTR) {
+            return std::nullopt;
         }
-        if (written <= 0) {
+    }
+    return done;
+}
+
+// Writes what the terminal takes until the deadline. Async-signal-safe.
+void WriteUntil(std::string_view bytes, long long deadline)
+{
+    while (true) {
+        const std::optional<std::size_t> done = WriteTaken(bytes);
+        if (!done) {
             return;
         }
-        done += static_cast<std::size_t>(written);
+        bytes.remove_prefix(*done);
+        pollfd room = {terminal.load(), POLLOUT, 0};
+        const long long left = deadline - Now();
+        if (bytes.empty() || left <= 0 || poll(&room, 1, static_cast<int>(left / 1'000'000)) < 0) {
+            return;
+        }
     }
 }
 
-// Closes the output; false when it was closed already. Waits for a frame that another thread
-// is writing; a crash in the middle of this thread's own frame closes it at once.
-bool CloseOutput()
+// Closes the output; false when it was closed already. Waits until the deadline for a frame
+// that another thread is writing, then leaves it unfinished.
+bool CloseOutput(long long deadline)
 {
-    Output seen = output.load();
+    closing = true;
+    const pid_t self = gettid();
+    pid_t seen = output.load();
     while (true) {
         if (seen == kGivenBack) {
             return false;
         }
-        if (seen == kFrame && !writingFrame) {
+        if (seen != kOpen && seen != self && Now() < deadline) {
             const timespec pause = {0, 100'000};
             nanosleep(&pause, nullptr);
             seen = output.load();
@@ -63,9 +107,10 @@ bool CloseOutput()
 // Async-signal-safe: a crash handler calls it too.
 void Restore()
 {
-    if (CloseOutput()) {
+    const long long deadline = Now() + kGiveBackWaitNs;
+    if (CloseOutput(deadline)) {
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
-        WriteAll(kLeave, sizeof(kLeave) - 1);
+        WriteUntil(std::string_view(kLeave, sizeof(kLeave) - 1), deadline);
     }
 }
 
@@ -107,6 +152,10 @@ TerminalSession::TerminalSession()
     if (tcgetattr(STDIN_FILENO, &original) != 0) {
         throw std::system_error(errno, std::generic_category(), "the terminal's settings cannot be read");
     }
+    terminal_ = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "the terminal cannot be opened for writing");
+    }
     termios raw = original;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR));
@@ -114,27 +163,38 @@ TerminalSession::TerminalSession()
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped program would leave the terminal in this mode
     InstallCrashHandlers();
+    terminal = terminal_;
+    closing = false;
     output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    WriteAll(kEnter, sizeof(kEnter) - 1);
+    WriteUntil(std::string_view(kEnter, sizeof(kEnter) - 1), Now() + kGiveBackWaitNs);
 }
 
 TerminalSession::~TerminalSession()
 {
+    GiveBack();
+    terminal = -1;
+    close(terminal_);
+}
+
+void TerminalSession::GiveBack()
+{
     Restore();
 }
 
-void TerminalSession::WriteFrame(std::string_view frame)
+std::size_t TerminalSession::WriteFrame(std::string_view frame)
 {
-    Output expected = kOpen;
-    if (!output.compare_exchange_strong(expected, kFrame)) {
-        return;
+    const pid_t self = gettid();
+    pid_t expected = kOpen;
+    if (output.load() != self && (closing.load() || !output.compare_exchange_strong(expected, self))) {
+        return frame.size();
     }
-    writingFrame = true;
-    WriteAll(frame.data(), frame.size());
-    writingFrame = false;
-    expected = kFrame;
-    output.compare_exchange_strong(expected, kOpen);
+    const std::size_t done = WriteTaken(frame).value_or(frame.size());
+    if (done == frame.size()) {
+        expected = self;
+        output.compare_exchange_strong(expected, kOpen);
+    }
+    return done;
 }
 
 void TerminalSession::Size(int& width, int& height)
