@@ -117,7 +117,9 @@ void Restore()
 // Gives the signal to whoever handled it before (the default: the process dies).
 void OnCrash(int signal)
 {
+    const int savedErrno = errno;
     Restore();
+    errno = savedErrno;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
         if (kCrashSignals[i] == signal) {
             sigaction(signal, &previousActions[i], nullptr);
@@ -153,6 +155,11 @@ TerminalSession::TerminalSession()
         throw std::system_error(errno, std::generic_category(), "the terminal's settings cannot be read");
     }
     terminal_ = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0) {
+        // A terminal this user may not open (after su, say) is written as standard output is,
+        // waiting while it takes nothing.
+        terminal_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    }
     if (terminal_ < 0) {
         throw std::system_error(errno, std::generic_category(), "the terminal cannot be opened for writing");
     }

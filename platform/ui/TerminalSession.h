@@ -30,7 +30,7 @@ public:
 
 private:
     // The session's own description of the terminal, which never blocks: standard output's is
-    // shared with others, such as the shell that started the program.
+    // shared with others, such as the shell that started the program, and stays as it is.
     int terminal_ = -1;
 };
 

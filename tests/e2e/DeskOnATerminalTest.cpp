@@ -12,6 +12,7 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeHandheld.h"
 #include "tests/support/PseudoTerminal.h"
+#include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -49,10 +50,12 @@ protected:
             .arguments = {QUORRINDESK_PROGRAM},
             .environment = {"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_ADDRESS=00D1D1D1D1D1",
                             "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=terminal", "XDG_DATA_HOME=" + folder_.Path()},
-            .errorPath = folder_.Path() + "/stderr",
+            .errorPath = ErrorsPath(),
             .input = keys_.Terminal(),
             .output = screen_.Terminal()});
     }
+
+    std::string ErrorsPath() const { return folder_.Path() + "/stderr"; }
 
     // Redraws, each provoked by a change of the window's size, until the screen takes no more:
     // the program is then in the middle of a frame that does not fit.
@@ -105,7 +108,7 @@ TEST_P(DeskOnATerminal, EveryWayOutEndsTheProgramWithinASecond)
     if (way.status == kAnyFailure) {
         EXPECT_NE(*status, 0);
     } else {
-        EXPECT_EQ(*status, way.status);
+        EXPECT_EQ(*status, way.status) << ReadWholeFile(ErrorsPath());
     }
     const std::vector<std::string> sent = way.sendsEnd ? std::vector<std::string>{OK, END} : std::vector<std::string>{OK};
     EXPECT_EQ(handheld.Patterns(), sent);
