@@ -35,7 +35,8 @@ TerminalFrontEnd::TerminalFrontEnd(bool handheld) : screen_(std::make_shared<Ter
     thread_ = std::thread([screen = screen_] { screen->Run(); });
 }
 
-// The terminal goes back first: the screen's thread may be held in a frame that nobody reads.
+// The terminal goes back while the screen's thread still runs: it finishes a frame under way, as
+// far as the terminal takes it in time.
 TerminalFrontEnd::~TerminalFrontEnd()
 {
     session_.GiveBack();

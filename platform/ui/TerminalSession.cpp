@@ -77,7 +77,7 @@ void WriteUntil(std::string_view bytes, long long deadline)
         bytes.remove_prefix(*done);
         pollfd room = {terminal.load(), POLLOUT, 0};
         const long long left = deadline - Now();
-        if (bytes.empty() || left <= 0 || poll(&room, 1, static_cast<int>(left / 1'000'000)) < 0) {
+        if (bytes.empty() || left <= 0 || (poll(&room, 1, static_cast<int>(left / 1'000'000)) < 0 && errno != EINTR)) {
             return;
         }
     }

@@ -18,7 +18,8 @@ public:
     TerminalSession(const TerminalSession&) = delete;
     TerminalSession& operator=(const TerminalSession&) = delete;
 
-    // Gives the terminal back before the session ends, as its end does.
+    // Gives the terminal back now, as the session's end does: while the thread that draws still
+    // runs, so that it can finish a frame under way.
     void GiveBack();
 
     // Writes as much of the frame as the terminal takes now and tells how much; the frame stays

@@ -5,6 +5,7 @@
 #include <signal.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <memory>
 #include <tuple>
 
@@ -23,8 +24,14 @@ using quorrindesk::test::FakeHandheld;
 constexpr char OK[] = "LLLPLSL";
 constexpr char END[] = "SPLSPLSS";
 constexpr char kGivenBack[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
-// A crash that a sanitizer reports ends the program with its own status instead of the signal's.
-constexpr int kAnyFailure = -1;
+
+// The crash is the program's own: a sanitizer's report of it would take its time and end the
+// program with a status of its own.
+std::string WithoutCrashReport(const std::string& sanitizerOptions)
+{
+    const char* given = std::getenv(sanitizerOptions.c_str());
+    return sanitizerOptions + "=" + (given != nullptr ? std::string(given) + ":" : "") + "handle_segv=0";
+}
 
 struct WayOut {
     const char* name;
@@ -49,7 +56,8 @@ protected:
         return std::make_unique<ChildProcess>(ChildProcess::Setup{
             .arguments = {QUORRINDESK_PROGRAM},
             .environment = {"QUORRIN_RADIO_DIR=" + air_.Path(), "QUORRIN_RADIO_ADDRESS=00D1D1D1D1D1",
-                            "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=terminal", "XDG_DATA_HOME=" + folder_.Path()},
+                            "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=terminal", "XDG_DATA_HOME=" + folder_.Path(),
+                            WithoutCrashReport("ASAN_OPTIONS"), WithoutCrashReport("TSAN_OPTIONS")},
             .errorPath = ErrorsPath(),
             .input = keys_.Terminal(),
             .output = screen_.Terminal()});
@@ -105,12 +113,11 @@ TEST_P(DeskOnATerminal, EveryWayOutEndsTheProgramWithinASecond)
         std::chrono::seconds(1));
     const std::optional<int> status = desk->Wait(std::chrono::milliseconds(0));
     ASSERT_TRUE(status.has_value()) << "ended within a second";
-    if (way.status == kAnyFailure) {
-        EXPECT_NE(*status, 0);
-    } else {
-        EXPECT_EQ(*status, way.status) << ReadWholeFile(ErrorsPath());
+    EXPECT_EQ(*status, way.status) << ReadWholeFile(ErrorsPath());
+    std::vector<std::string> sent = {OK};
+    if (way.sendsEnd) {
+        sent.push_back(END);
     }
-    const std::vector<std::string> sent = way.sendsEnd ? std::vector<std::string>{OK, END} : std::vector<std::string>{OK};
     EXPECT_EQ(handheld.Patterns(), sent);
     if (reader == Reader::Reads) {
         shown_ += screen_.ReadWaiting();
@@ -128,7 +135,7 @@ INSTANTIATE_TEST_SUITE_P(
                         WayOut{"HangUp", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGHUP); }, 0, true},
                         WayOut{"Quit", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGQUIT); }, 128 + SIGQUIT,
                                false},
-                        WayOut{"Crash", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGSEGV); }, kAnyFailure,
+                        WayOut{"Crash", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGSEGV); }, 128 + SIGSEGV,
                                false}),
         testing::Values(Reader::Reads, Reader::HasStopped)),
     [](const auto& info) {

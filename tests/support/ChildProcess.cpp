@@ -108,7 +108,8 @@ ChildProcess::ChildProcess(const Setup& setup)
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
     const bool outputGiven = setup.output >= 0 || !setup.outputPath.empty();
-    if ((setup.input >= 0 || OpenPipe(in)) && (outputGiven || OpenPipe(out)) && (!setup.captureErrors || OpenPipe(err))) {
+    if ((setup.input >= 0 || OpenPipe(in)) && (outputGiven || OpenPipe(out)) &&
+        (!setup.captureErrors || OpenPipe(err))) {
         Spawn(setup, setup.input >= 0 ? setup.input : in[0], setup.output >= 0 ? setup.output : out[1], err[1]);
     }
     Close(in[0]);

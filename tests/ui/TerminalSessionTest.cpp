@@ -21,7 +21,7 @@ constexpr char kEntered[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kGivenBack[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr char kFrame[] = "\x1b[?25l<frame>";
 // Far more than a terminal holds: the frame is still being written when the reader asks to leave.
-const std::string kLongFrame = "\x1b[?25l<" + std::string(256 * 1024, 'x') + ">";
+const std::string kLongFrame = "\x1b[?25l<" + std::string(64 * 1024, 'x') + ">";
 
 struct WayOut {
     const char* name;
@@ -152,7 +152,7 @@ TEST_P(TerminalSessionWayOut, AFrameCaughtInTheMiddleIsFinishedBeforeTheTerminal
         close(terminal);
         ExpectEnded(child, way);
         ASSERT_TRUE(seen.starts_with(kEntered) && seen.ends_with(kGivenBack)) << "run " << run;
-        const std::string frames = seen.substr(sizeof(kEntered) - 1, seen.size() - (sizeof(kEntered) - 1) - (sizeof(kGivenBack) - 1));
+        const std::string frames = seen.substr(sizeof(kEntered) - 1, seen.size() - sizeof(kEntered) - sizeof(kGivenBack) + 2);
         ASSERT_EQ(frames.size() % kLongFrame.size(), 0u) << "run " << run << ": a frame was cut";
         for (std::size_t at = 0; at < frames.size(); at += kLongFrame.size()) {
             ASSERT_EQ(frames.compare(at, kLongFrame.size(), kLongFrame), 0) << "run " << run << ", frame at " << at;
