@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
@@ -31,10 +32,16 @@ struct WayOut {
     friend void PrintTo(const WayOut& way, std::ostream* out) { *out << way.name; }
 };
 
+// As the screen does: the rest of the frame once the terminal takes more.
 void DrawWhole(std::string_view frame)
 {
     while (!frame.empty()) {
-        frame.remove_prefix(platform::TerminalSession::WriteFrame(frame));
+        const std::size_t taken = platform::TerminalSession::WriteFrame(frame);
+        frame.remove_prefix(taken);
+        if (taken == 0) {
+            pollfd room = {STDOUT_FILENO, POLLOUT, 0};
+            poll(&room, 1, -1);
+        }
     }
 }
 
@@ -82,7 +89,7 @@ void DrawWhole(std::string_view frame)
 std::string ReadToEnd(int terminal)
 {
     std::string seen;
-    char bytes[4096];
+    char bytes[65536];
     while (true) {
         const ssize_t got = read(terminal, bytes, sizeof(bytes));
         if (got > 0) {
@@ -151,7 +158,9 @@ TEST_P(TerminalSessionWayOut, AFrameCaughtInTheMiddleIsFinishedBeforeTheTerminal
         seen += ReadToEnd(terminal);
         close(terminal);
         ExpectEnded(child, way);
-        ASSERT_TRUE(seen.starts_with(kEntered) && seen.ends_with(kGivenBack)) << "run " << run;
+        ASSERT_TRUE(seen.starts_with(kEntered) && seen.ends_with(kGivenBack))
+            << "run " << run << ": " << seen.size() << " bytes, ending with "
+            << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 60));
         const std::string frames = seen.substr(sizeof(kEntered) - 1, seen.size() - sizeof(kEntered) - sizeof(kGivenBack) + 2);
         ASSERT_EQ(frames.size() % kLongFrame.size(), 0u) << "run " << run << ": a frame was cut";
         for (std::size_t at = 0; at < frames.size(); at += kLongFrame.size()) {
