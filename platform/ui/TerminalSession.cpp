@@ -7,6 +7,7 @@
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -20,10 +21,12 @@ namespace {
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-// How long giving the terminal back waits for it, for a frame under way and its own settings
-// together: a terminal that nobody reads holds no way out for longer. Its own settings on
-// entering get as long.
-constexpr long long kGiveBackWaitNs = 250'000'000;
+// How long giving the terminal back waits for it: a frame under way is given up once the
+// terminal has taken nothing of it for the first time, and in any case after the second, so that
+// a terminal that nobody reads holds no way out for long. The terminal's own settings get the
+// first time too.
+constexpr long long kIdleWaitNs = 100'000'000;
+constexpr long long kGiveBackWaitNs = 500'000'000;
 
 // Who may write to the terminal: nobody once it is given back; while a frame is under way, the
 // thread that writes it. That frame is let finish first, so that the terminal's own settings
@@ -38,8 +41,10 @@ std::atomic<int> terminal{-1};
 // Set once giving back has begun: no frame begins after it, so a thread that draws without pause
 // cannot keep it waiting.
 std::atomic<bool> closing{false};
+// When the terminal last took part of a frame.
+std::atomic<long long> lastTaken{0};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
-              std::atomic<bool>::is_always_lock_free);
+              std::atomic<bool>::is_always_lock_free && std::atomic<long long>::is_always_lock_free);
 struct sigaction previousActions[std::size(kCrashSignals)];
 
 long long Now()
@@ -83,9 +88,16 @@ void WriteUntil(std::string_view bytes, long long deadline)
     }
 }
 
-// Closes the output; false when it was closed already. Waits until the deadline for a frame
-// that another thread is writing, then leaves it unfinished.
-bool CloseOutput(long long deadline)
+// Whether a frame that the terminal goes on taking may still be waited for.
+bool StillTaking(long long start)
+{
+    const long long now = Now();
+    return now < start + kGiveBackWaitNs && now - std::max(start, lastTaken.load()) < kIdleWaitNs;
+}
+
+// Closes the output; false when it was closed already. Waits for a frame that another thread is
+// writing while the terminal takes it, then leaves it unfinished.
+bool CloseOutput(long long start)
 {
     closing = true;
     const pid_t self = gettid();
@@ -94,7 +106,7 @@ bool CloseOutput(long long deadline)
         if (seen == kGivenBack) {
             return false;
         }
-        if (seen != kOpen && seen != self && Now() < deadline) {
+        if (seen != kOpen && seen != self && StillTaking(start)) {
             const timespec pause = {0, 100'000};
             nanosleep(&pause, nullptr);
             seen = output.load();
@@ -107,9 +119,10 @@ bool CloseOutput(long long deadline)
 // Async-signal-safe: a crash handler calls it too.
 void Restore()
 {
-    const long long deadline = Now() + kGiveBackWaitNs;
-    if (CloseOutput(deadline)) {
+    const long long start = Now();
+    if (CloseOutput(start)) {
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
+        const long long deadline = std::min(start + kGiveBackWaitNs, Now() + kIdleWaitNs);
         WriteUntil(std::string_view(kLeave, sizeof(kLeave) - 1), deadline);
     }
 }
@@ -174,7 +187,7 @@ TerminalSession::TerminalSession()
     closing = false;
     output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    WriteUntil(std::string_view(kEnter, sizeof(kEnter) - 1), Now() + kGiveBackWaitNs);
+    WriteUntil(std::string_view(kEnter, sizeof(kEnter) - 1), Now() + kIdleWaitNs);
 }
 
 TerminalSession::~TerminalSession()
@@ -197,6 +210,9 @@ std::size_t TerminalSession::WriteFrame(std::string_view frame)
         return frame.size();
     }
     const std::size_t done = WriteTaken(frame).value_or(frame.size());
+    if (done > 0) {
+        lastTaken = Now();
+    }
     if (done == frame.size()) {
         expected = self;
         output.compare_exchange_strong(expected, kOpen);
