@@ -21,10 +21,9 @@ namespace {
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-// How long giving the terminal back waits for it: a frame under way is given up once the
-// terminal has taken nothing of it for the first time, and in any case after the second, so that
-// a terminal that nobody reads holds no way out for long. The terminal's own settings get the
-// first time too.
+// How long giving the terminal back waits for it: for a frame under way while the terminal takes
+// it, but no longer than kIdleWaitNs without taking anything and kGiveBackWaitNs in all, so that a
+// terminal that nobody reads holds no way out for long. Its own sequences get kIdleWaitNs.
 constexpr long long kIdleWaitNs = 100'000'000;
 constexpr long long kGiveBackWaitNs = 500'000'000;
 
@@ -82,7 +81,10 @@ void WriteUntil(std::string_view bytes, long long deadline)
         bytes.remove_prefix(*done);
         pollfd room = {terminal.load(), POLLOUT, 0};
         const long long left = deadline - Now();
-        if (bytes.empty() || left <= 0 || (poll(&room, 1, static_cast<int>(left / 1'000'000)) < 0 && errno != EINTR)) {
+        if (bytes.empty() || left <= 0) {
+            return;
+        }
+        if (poll(&room, 1, static_cast<int>(left / 1'000'000)) < 0 && errno != EINTR) {
             return;
         }
     }
