@@ -10,10 +10,15 @@
 #include <cerrno>
 #include <cstring>
 #include <stdexcept>
+#include <string_view>
+
+#include "platform/ui/NonBlockingWrite.h"
 
 namespace {
 
+using platform::MonotonicNs;
 using platform::StandardErrorHold;
+using platform::WriteUntil;
 
 enum State { kIdle, kHolding, kReleased };
 
@@ -22,6 +27,7 @@ enum State { kIdle, kHolding, kReleased };
 struct Held {
     std::atomic<State> state{kIdle};
     int saved = -1;     // the standard error given back
+    int out = -1;       // a description of it of its own that never blocks, or saved
     int readEnd = -1;   // of the pipe that standard error is meanwhile
     const platform::SelfPipe* stop = nullptr;
     char bytes[StandardErrorHold::kKept];
@@ -35,21 +41,8 @@ Held held;
 // How long Release waits for the reader to take the rest of the pipe; it waits in vain only
 // when the reader itself has crashed.
 constexpr int kDrainWaitMs = 1000;
-
-void WriteAll(int fd, const char* bytes, std::size_t size)
-{
-    while (size > 0) {
-        const ssize_t written = write(fd, bytes, size);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        bytes += written;
-        size -= static_cast<std::size_t>(written);
-    }
-}
+// How long Release writes to a terminal that takes nothing: nobody may be reading it.
+constexpr long long kWriteWaitNs = 200'000'000;
 
 void Keep(const char* bytes, std::size_t count)
 {
@@ -69,21 +62,21 @@ void WaitUntilDrained()
 }
 
 // "\n(1234 more bytes of standard error were dropped)\n", without the allocator.
-void WriteDropped(int fd, unsigned long long dropped, bool endsLine)
+std::string_view DroppedLine(unsigned long long dropped, bool endsLine, char (&line)[80])
 {
-    char digits[24];
-    std::size_t count = 0;
+    constexpr std::string_view kRest = " more bytes of standard error were dropped)\n";
+    char* end = line + sizeof(line) - kRest.size();
+    std::copy(kRest.begin(), kRest.end(), end);
+    char* begin = end;
     do {
-        digits[sizeof(digits) - 1 - count++] = static_cast<char>('0' + dropped % 10);
+        *--begin = static_cast<char>('0' + dropped % 10);
         dropped /= 10;
     } while (dropped > 0);
+    *--begin = '(';
     if (!endsLine) {
-        WriteAll(fd, "\n", 1);
+        *--begin = '\n';
     }
-    WriteAll(fd, "(", 1);
-    WriteAll(fd, digits + sizeof(digits) - count, count);
-    constexpr char kRest[] = " more bytes of standard error were dropped)\n";
-    WriteAll(fd, kRest, sizeof(kRest) - 1);
+    return {begin, static_cast<std::size_t>(line + sizeof(line) - begin)};
 }
 
 }  // namespace
@@ -102,14 +95,20 @@ StandardErrorHold::StandardErrorHold(bool hold)
     if (pipe2(ends, O_CLOEXEC) != 0) {
         return;
     }
+    // A terminal's own description is shared with the shell, which must not find it
+    // non-blocking, so it is opened again; one this user may not open again, and a file, which
+    // never holds a writer up, are written as they are.
+    held.out = isatty(STDERR_FILENO) ? open("/proc/self/fd/2", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC) : -1;
     held.saved = fcntl(STDERR_FILENO, F_DUPFD_CLOEXEC, 3);
     if (held.saved < 0 || dup2(ends[1], STDERR_FILENO) < 0) {
         close(ends[0]);
         close(ends[1]);
-        if (held.saved >= 0) {
-            close(held.saved);
+        for (int* fd : {&held.saved, &held.out}) {
+            if (*fd >= 0) {
+                close(*fd);
+            }
+            *fd = -1;
         }
-        held.saved = -1;
         return;
     }
     close(ends[1]);
@@ -132,8 +131,12 @@ StandardErrorHold::~StandardErrorHold()
     reader_.join();
     close(held.readEnd);
     close(held.saved);
+    if (held.out >= 0) {
+        close(held.out);
+    }
     held.readEnd = -1;
     held.saved = -1;
+    held.out = -1;
     held.stop = nullptr;
     held.state = kIdle;
 }
@@ -149,9 +152,12 @@ void StandardErrorHold::Release()
     held.stop->Notify();
     WaitUntilDrained();
     const std::size_t size = held.size.load(std::memory_order_acquire);
-    WriteAll(STDERR_FILENO, held.bytes, size);
+    const int out = held.out >= 0 ? held.out : STDERR_FILENO;
+    const long long deadline = MonotonicNs() + kWriteWaitNs;
+    WriteUntil(out, {held.bytes, size}, deadline);
     if (const unsigned long long dropped = held.dropped.load(std::memory_order_relaxed)) {
-        WriteDropped(STDERR_FILENO, dropped, size == 0 || held.bytes[size - 1] == '\n');
+        char line[80];
+        WriteUntil(out, DroppedLine(dropped, size == 0 || held.bytes[size - 1] == '\n', line), deadline);
     }
 }
 

@@ -38,8 +38,11 @@ TerminalFrontEnd::TerminalFrontEnd(bool handheld)
     thread_ = std::thread([screen = screen_] { screen->Run(); });
 }
 
+// The terminal goes back while the screen's thread still runs: it finishes a frame under way, as
+// far as the terminal takes it in time.
 TerminalFrontEnd::~TerminalFrontEnd()
 {
+    session_.GiveBack();
     SetVibratorObserver(nullptr);
     SetMessageBoxPresenter(nullptr);
     SetDialogDisplay(nullptr);

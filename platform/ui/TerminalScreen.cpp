@@ -122,8 +122,10 @@ void TerminalScreen::Run()
             }
         }
         Draw();
-        pollfd fds[2] = {{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0}, {wake_.ReadEnd(), POLLIN, 0}};
-        const int ready = poll(fds, 2, decoder_.WaitsAfterEscape() ? kEscapeWaitMs : -1);
+        pollfd fds[3] = {{inputOpen_ ? STDIN_FILENO : -1, POLLIN, 0},
+                         {wake_.ReadEnd(), POLLIN, 0},
+                         {unwritten_.empty() ? -1 : STDOUT_FILENO, POLLOUT, 0}};
+        const int ready = poll(fds, 3, decoder_.WaitsAfterEscape() ? kEscapeWaitMs : -1);
         if (ready == 0) {
             for (const TerminalKey& key : decoder_.Flush()) {
                 HandleKey(key);
@@ -152,8 +154,16 @@ Scene TerminalScreen::Snapshot() const
     return scene;
 }
 
+// The rest of a frame under way goes first; keys are read meanwhile, also from a terminal that
+// takes nothing.
 void TerminalScreen::Draw()
 {
+    if (!unwritten_.empty()) {
+        unwritten_.erase(0, TerminalSession::WriteFrame(unwritten_));
+    }
+    if (!unwritten_.empty()) {
+        return;
+    }
     int width = 0;
     int height = 0;
     TerminalSession::Size(width, height);
@@ -161,7 +171,7 @@ void TerminalScreen::Draw()
     PaintScene(screen, Snapshot());
     std::string frame = screen.Render();
     if (frame != drawn_) {
-        TerminalSession::WriteFrame(frame);
+        unwritten_ = frame.substr(TerminalSession::WriteFrame(frame));
         drawn_ = std::move(frame);
     }
 }

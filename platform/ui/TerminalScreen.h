@@ -52,6 +52,7 @@ private:
     std::optional<OpenSystemMenu> menu_;
     bool inputOpen_ = true;
     std::string drawn_;
+    std::string unwritten_;
 };
 
 }  // namespace platform

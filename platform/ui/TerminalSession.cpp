@@ -1,9 +1,12 @@
 #include "platform/ui/TerminalSession.h"
 
+#include <fcntl.h>
 #include <sys/ioctl.h>
+#include <termios.h>
 #include <time.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cerrno>
 #include <csignal>
@@ -11,48 +14,61 @@
 #include <iterator>
 #include <system_error>
 
+#include "platform/ui/NonBlockingWrite.h"
 #include "platform/ui/StandardErrorHold.h"
 
 namespace {
 
+using platform::MonotonicNs;
+using platform::WriteUntil;
+
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
+// How long giving the terminal back waits for it: for a frame under way while the terminal takes
+// it, but no longer than kIdleWaitNs without taking anything and kGiveBackWaitNs in all, so that a
+// terminal that nobody reads holds no way out for long. Its own sequences get kIdleWaitNs.
+constexpr long long kIdleWaitNs = 100'000'000;
+constexpr long long kGiveBackWaitNs = 500'000'000;
 
-// Who may write to the terminal: nobody once it is given back. A frame being written is let
-// finish first, so that the terminal's own settings come after it and no frame after them.
-enum Output { kGivenBack, kOpen, kFrame };
+// Who may write to the terminal: nobody once it is given back; while a frame is under way, the
+// thread that writes it. That frame is let finish first, so that the terminal's own settings
+// come after it and no frame after them; a crash on that thread does not wait for its own frame.
+constexpr pid_t kGivenBack = -1;
+constexpr pid_t kOpen = 0;
 
+// What the handlers read besides the settings, which the gate's opening publishes.
 termios original;
-std::atomic<Output> output{kGivenBack};
-thread_local bool writingFrame = false;
+std::atomic<pid_t> output{kGivenBack};
+std::atomic<int> terminal{-1};
+// Set once giving back has begun: no frame begins after it, so a thread that draws without pause
+// cannot keep it waiting.
+std::atomic<bool> closing{false};
+// When the terminal last took part of a frame.
+std::atomic<long long> lastTaken{0};
+static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
+              std::atomic<bool>::is_always_lock_free && std::atomic<long long>::is_always_lock_free);
 struct sigaction previousActions[std::size(kCrashSignals)];
 
-void WriteAll(const char* bytes, std::size_t size)
+// Whether a frame that the terminal goes on taking may still be waited for.
+bool StillTaking(long long start)
 {
-    std::size_t done = 0;
-    while (done < size) {
-        const ssize_t written = write(STDOUT_FILENO, bytes + done, size - done);
-        if (written < 0 && errno == EINTR) {
-            continue;
-        }
-        if (written <= 0) {
-            return;
-        }
-        done += static_cast<std::size_t>(written);
-    }
+    const long long now = MonotonicNs();
+    return now < start + kGiveBackWaitNs && now - std::max(start, lastTaken.load()) < kIdleWaitNs;
 }
 
-// Closes the output; false when it was closed already. Waits for a frame that another thread
-// is writing; a crash in the middle of this thread's own frame closes it at once.
-bool CloseOutput()
+// Closes the output; false when it was closed already. Waits for a frame that another thread is
+// writing while the terminal takes it, then leaves it unfinished.
+bool CloseOutput(long long start)
 {
-    Output seen = output.load();
+    closing = true;
+    const pid_t self = gettid();
+    pid_t seen = output.load();
     while (true) {
         if (seen == kGivenBack) {
             return false;
         }
-        if (seen == kFrame && !writingFrame) {
+        if (seen != kOpen && seen != self && StillTaking(start)) {
             const timespec pause = {0, 100'000};
             nanosleep(&pause, nullptr);
             seen = output.load();
@@ -65,9 +81,11 @@ bool CloseOutput()
 // Async-signal-safe: a crash handler calls it too.
 void Restore()
 {
-    if (CloseOutput()) {
+    const long long start = MonotonicNs();
+    if (CloseOutput(start)) {
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
-        WriteAll(kLeave, sizeof(kLeave) - 1);
+        const long long deadline = std::min(start + kGiveBackWaitNs, MonotonicNs() + kIdleWaitNs);
+        WriteUntil(terminal.load(), std::string_view(kLeave, sizeof(kLeave) - 1), deadline);
     }
     platform::StandardErrorHold::Release();
 }
@@ -75,7 +93,9 @@ void Restore()
 // Gives the signal to whoever handled it before (the default: the process dies).
 void OnCrash(int signal)
 {
+    const int savedErrno = errno;
     Restore();
+    errno = savedErrno;
     for (std::size_t i = 0; i < std::size(kCrashSignals); ++i) {
         if (kCrashSignals[i] == signal) {
             sigaction(signal, &previousActions[i], nullptr);
@@ -110,6 +130,15 @@ TerminalSession::TerminalSession()
     if (tcgetattr(STDIN_FILENO, &original) != 0) {
         throw std::system_error(errno, std::generic_category(), "the terminal's settings cannot be read");
     }
+    terminal_ = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (terminal_ < 0) {
+        // A terminal this user may not open (after su, say) is written as standard output is,
+        // waiting while it takes nothing.
+        terminal_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+    }
+    if (terminal_ < 0) {
+        throw std::system_error(errno, std::generic_category(), "the terminal cannot be opened for writing");
+    }
     termios raw = original;
     raw.c_lflag &= static_cast<tcflag_t>(~(ICANON | ECHO | IEXTEN));
     raw.c_iflag &= static_cast<tcflag_t>(~(IXON | ICRNL | INLCR));
@@ -117,27 +146,41 @@ TerminalSession::TerminalSession()
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped program would leave the terminal in this mode
     InstallCrashHandlers();
+    terminal = terminal_;
+    closing = false;
     output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    WriteAll(kEnter, sizeof(kEnter) - 1);
+    WriteUntil(terminal.load(), std::string_view(kEnter, sizeof(kEnter) - 1), MonotonicNs() + kIdleWaitNs);
 }
 
 TerminalSession::~TerminalSession()
 {
+    GiveBack();
+    terminal = -1;
+    close(terminal_);
+}
+
+void TerminalSession::GiveBack()
+{
     Restore();
 }
 
-void TerminalSession::WriteFrame(std::string_view frame)
+std::size_t TerminalSession::WriteFrame(std::string_view frame)
 {
-    Output expected = kOpen;
-    if (!output.compare_exchange_strong(expected, kFrame)) {
-        return;
+    const pid_t self = gettid();
+    pid_t expected = kOpen;
+    if (output.load() != self && (closing.load() || !output.compare_exchange_strong(expected, self))) {
+        return frame.size();
     }
-    writingFrame = true;
-    WriteAll(frame.data(), frame.size());
-    writingFrame = false;
-    expected = kFrame;
-    output.compare_exchange_strong(expected, kOpen);
+    const std::size_t done = platform::WriteTaken(terminal.load(), frame).value_or(frame.size());
+    if (done > 0) {
+        lastTaken = MonotonicNs();
+    }
+    if (done == frame.size()) {
+        expected = self;
+        output.compare_exchange_strong(expected, kOpen);
+    }
+    return done;
 }
 
 void TerminalSession::Size(int& width, int& height)

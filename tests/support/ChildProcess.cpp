@@ -107,8 +107,11 @@ ChildProcess::ChildProcess(const Setup& setup)
     int in[2] = {-1, -1};
     int out[2] = {-1, -1};
     int err[2] = {-1, -1};
-    if (OpenPipe(in) && (!setup.outputPath.empty() || OpenPipe(out)) && (!setup.captureErrors || OpenPipe(err))) {
-        Spawn(setup, in[0], out[1], err[1]);
+    const bool outputGiven = setup.output >= 0 || !setup.outputPath.empty();
+    if ((setup.input >= 0 || OpenPipe(in)) && (outputGiven || OpenPipe(out)) &&
+        (!setup.captureErrors || OpenPipe(err))) {
+        Spawn(setup, setup.input >= 0 ? setup.input : in[0], setup.output >= 0 ? setup.output : out[1],
+              setup.errors >= 0 ? setup.errors : err[1]);
     }
     Close(in[0]);
     Close(out[1]);

@@ -27,6 +27,11 @@ public:
         // this process's goes when that is empty.
         bool captureErrors = false;
         std::string errorPath{};
+        // Standard input from, and standard output and error into, this descriptor (a
+        // terminal's, say) instead of a pipe or a path; -1 for neither.
+        int input = -1;
+        int output = -1;
+        int errors = -1;
     };
 
     explicit ChildProcess(const Setup& setup);

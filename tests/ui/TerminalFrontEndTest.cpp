@@ -1,7 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <signal.h>
+
 #include <regex>
 
+#include "tests/support/ChildProcess.h"
+#include "tests/support/PseudoTerminal.h"
+#include "tests/support/WaitUntil.h"
 #include "tests/ui/TmuxSession.h"
 
 namespace {
@@ -173,6 +178,34 @@ TEST_F(TerminalFrontEnd, WhatStandardErrorSaysMeanwhileIsShownWhenTheScreenIsGiv
     ExpectEnded(134);
     EXPECT_NE(terminal_->Screen().find("ui_probe: warned while the screen was taken\n"), std::string::npos)
         << terminal_->Screen();
+}
+
+// What standard error said while the screen was held goes to the same terminal once the screen
+// is given back; a terminal that nobody reads any more must not hold the program there.
+TEST(HeldStandardError, IsNoReasonToHangOnATerminalThatNobodyReads)
+{
+    PseudoTerminal keys;
+    PseudoTerminal screen;
+    ASSERT_TRUE(keys.Opened() && screen.Opened());
+    ChildProcess probe({.arguments = {PROBE_PATH},
+                        .environment = {"QUORRIN_UI=terminal"},
+                        .input = keys.Terminal(),
+                        .output = screen.Terminal(),
+                        .errors = screen.Terminal()});
+    std::string shown;
+    ASSERT_TRUE(WaitUntil([&] { return (shown += screen.ReadWaiting()).find("[ Start ]") != std::string::npos; }));
+    keys.Type("warn");
+    ASSERT_TRUE(WaitUntil([&] { return (shown += screen.ReadWaiting()).find("warn") != std::string::npos; }));
+    int columns = 80;
+    ASSERT_TRUE(WaitUntil([&] {
+        columns = columns < 120 ? columns + 1 : 80;
+        screen.Resize(columns, 30);
+        probe.Signal(SIGWINCH);
+        return screen.Full();
+    })) << "redraws fill the terminal";
+
+    probe.Signal(SIGQUIT);
+    EXPECT_EQ(probe.Wait(std::chrono::seconds(5)), 128 + SIGQUIT);
 }
 
 }  // namespace
