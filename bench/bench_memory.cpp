@@ -6,7 +6,6 @@
 #include <benchmark/benchmark.h>
 #include <signal.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <string>
 #include <vector>
@@ -63,23 +62,17 @@ bool ReceivedAll(quorrindesk::test::FakeHandheld& handheld, std::size_t count)
     }
 }
 
-// Types count barcodes, a hundred at a time, each hundred once the one before has arrived, so
-// that the input waiting to be read stays small; true once all have arrived.
+// Types count barcodes at once, as fast as the pipe takes them: what waits to be read must not
+// count either; true once all have arrived.
 bool TypeBarcodes(ChildProcess& desk, quorrindesk::test::FakeHandheld& handheld, long count)
 {
-    constexpr long kBatch = 100;
     const std::size_t before = handheld.WaitForPatterns(0).size();
-    for (long typed = 0; typed < count; typed += kBatch) {
-        std::string lines;
-        for (long i = 0; i < kBatch && typed + i < count; ++i) {
-            lines += "1\n";
-        }
-        desk.WriteInput(lines);
-        if (!ReceivedAll(handheld, before + static_cast<std::size_t>(std::min(count, typed + kBatch)))) {
-            return false;
-        }
+    std::string lines;
+    for (long i = 0; i < count; ++i) {
+        lines += "1\n";
     }
-    return true;
+    desk.WriteInput(lines);
+    return ReceivedAll(handheld, before + static_cast<std::size_t>(count));
 }
 
 // Every barcode is 1, the product "E": one pattern a barcode, on a connection of its own.

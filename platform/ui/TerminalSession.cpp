@@ -16,6 +16,7 @@
 
 #include "platform/ui/NonBlockingWrite.h"
 #include "platform/ui/StandardErrorHold.h"
+#include "platform/ui/TerminalWaits.h"
 
 namespace {
 
@@ -25,11 +26,6 @@ using platform::WriteUntil;
 constexpr char kEnter[] = "\x1b[?1049h\x1b[?25l";
 constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
-// How long giving the terminal back waits for it: for a frame under way while the terminal takes
-// it, but no longer than kIdleWaitNs without taking anything and kGiveBackWaitNs in all, so that a
-// terminal that nobody reads holds no way out for long. Its own sequences get kIdleWaitNs.
-constexpr long long kIdleWaitNs = 100'000'000;
-constexpr long long kGiveBackWaitNs = 500'000'000;
 
 // Who may write to the terminal: nobody once it is given back; while a frame is under way, the
 // thread that writes it. That frame is let finish first, so that the terminal's own settings
@@ -46,6 +42,8 @@ std::atomic<int> terminal{-1};
 std::atomic<bool> closing{false};
 // When the terminal last took part of a frame.
 std::atomic<long long> lastTaken{0};
+std::atomic<long long> idleWaitNs{platform::TerminalWaits{}.idleNs};
+std::atomic<long long> giveBackWaitNs{platform::TerminalWaits{}.allNs};
 static_assert(std::atomic<pid_t>::is_always_lock_free && std::atomic<int>::is_always_lock_free &&
               std::atomic<bool>::is_always_lock_free && std::atomic<long long>::is_always_lock_free);
 struct sigaction previousActions[std::size(kCrashSignals)];
@@ -54,7 +52,7 @@ struct sigaction previousActions[std::size(kCrashSignals)];
 bool StillTaking(long long start)
 {
     const long long now = MonotonicNs();
-    return now < start + kGiveBackWaitNs && now - std::max(start, lastTaken.load()) < kIdleWaitNs;
+    return now < start + giveBackWaitNs.load() && now - std::max(start, lastTaken.load()) < idleWaitNs.load();
 }
 
 // Closes the output; false when it was closed already. Waits for a frame that another thread is
@@ -84,7 +82,7 @@ void Restore()
     const long long start = MonotonicNs();
     if (CloseOutput(start)) {
         tcsetattr(STDIN_FILENO, TCSANOW, &original);
-        const long long deadline = std::min(start + kGiveBackWaitNs, MonotonicNs() + kIdleWaitNs);
+        const long long deadline = std::min(start + giveBackWaitNs.load(), MonotonicNs() + idleWaitNs.load());
         WriteUntil(terminal.load(), std::string_view(kLeave, sizeof(kLeave) - 1), deadline);
     }
     platform::StandardErrorHold::Release();
@@ -150,7 +148,7 @@ TerminalSession::TerminalSession()
     closing = false;
     output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
-    WriteUntil(terminal.load(), std::string_view(kEnter, sizeof(kEnter) - 1), MonotonicNs() + kIdleWaitNs);
+    WriteUntil(terminal.load(), std::string_view(kEnter, sizeof(kEnter) - 1), MonotonicNs() + idleWaitNs.load());
 }
 
 TerminalSession::~TerminalSession()
@@ -158,6 +156,12 @@ TerminalSession::~TerminalSession()
     GiveBack();
     terminal = -1;
     close(terminal_);
+}
+
+void SetTerminalWaits(const TerminalWaits& waits)
+{
+    idleWaitNs = waits.idleNs;
+    giveBackWaitNs = waits.allNs;
 }
 
 void TerminalSession::GiveBack()

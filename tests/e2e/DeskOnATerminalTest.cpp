@@ -91,7 +91,8 @@ protected:
 
 TEST_P(DeskOnATerminal, EveryWayOutEndsTheProgram)
 {
-    const auto& [way, reader] = GetParam();
+    const WayOut& way = std::get<0>(GetParam());
+    const Reader reader = std::get<1>(GetParam());
     ASSERT_TRUE(keys_.Opened() && screen_.Opened());
     FakeHandheld handheld(air_.Path());
     auto desk = StartDesk();

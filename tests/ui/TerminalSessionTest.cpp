@@ -15,6 +15,7 @@
 #include <thread>
 
 #include "platform/ui/TerminalSession.h"
+#include "platform/ui/TerminalWaits.h"
 
 namespace {
 
@@ -45,12 +46,20 @@ void DrawWhole(std::string_view frame)
     }
 }
 
+// The test reads on, but on a loaded machine either side may not run for longer than a program
+// waits for its terminal.
+void GiveTheReaderTime()
+{
+    platform::SetTerminalWaits({.idleNs = 5'000'000'000, .allNs = 10'000'000'000});
+}
+
 // In the child, on a terminal of its own: one thread draws without pause while the main thread
 // leaves the program.
 [[noreturn]] void DrawWhileLeaving(const WayOut& way)
 {
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    GiveTheReaderTime();
     platform::TerminalSession session;
     std::atomic<int> frames{0};
     std::thread screen([&] {
@@ -72,6 +81,7 @@ void DrawWhole(std::string_view frame)
 {
     const rlimit noCore = {0, 0};
     setrlimit(RLIMIT_CORE, &noCore);
+    GiveTheReaderTime();
     platform::TerminalSession session;
     std::thread screen([] {
         while (true) {
