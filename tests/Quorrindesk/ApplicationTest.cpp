@@ -6,7 +6,7 @@
 #include "platform/testing/InputScript.h"
 #include "platform/testing/ShellStartRecorder.h"
 #include "platform/text/CodePage.h"
-#include "tests/deskapp/DeskTesting.h"
+#include "tests/Quorrindesk/DeskTesting.h"
 #include "tests/support/ResourceRows.h"
 
 namespace {

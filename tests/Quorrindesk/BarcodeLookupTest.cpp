@@ -6,7 +6,7 @@
 
 #include "Quorrindesk/resource.h"
 #include "platform/text/CodePage.h"
-#include "tests/deskapp/DeskTesting.h"
+#include "tests/Quorrindesk/DeskTesting.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/deskapp/DeskTesting.h"
+#include "tests/Quorrindesk/DeskTesting.h"
 
 #include <stdlib.h>
 

@@ -8,8 +8,8 @@
 
 #include "platform/text/CodePage.h"
 #include "shared/VibrateService.h"
-#include "tests/deskapp/DeskTesting.h"
-#include "tests/registration/RecordFixtures.h"
+#include "tests/Quorrindesk/DeskTesting.h"
+#include "tests/Quorrinhand/RecordFixtures.h"
 
 namespace {
 

@@ -7,7 +7,7 @@
 #include "platform/testing/DialogViewRecorder.h"
 #include "platform/testing/InputScript.h"
 #include "platform/text/CodePage.h"
-#include "tests/deskapp/DeskTesting.h"
+#include "tests/Quorrindesk/DeskTesting.h"
 
 namespace {
 

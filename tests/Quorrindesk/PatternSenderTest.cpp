@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "Quorrindesk/resource.h"
-#include "tests/deskapp/DeskTesting.h"
+#include "tests/Quorrindesk/DeskTesting.h"
 
 namespace {
 

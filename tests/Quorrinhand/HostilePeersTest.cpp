@@ -7,7 +7,7 @@
 #include "platform/kernel/KernelObject.h"
 #include "platform/testing/WinsockWorld.h"
 #include "tests/support/PeerSocket.h"
-#include "tests/robustness/ServerOnVirtualTime.h"
+#include "tests/Quorrinhand/ServerOnVirtualTime.h"
 
 namespace {
 

@@ -8,7 +8,7 @@
 
 #include "platform/testing/WinsockWorld.h"
 #include "tests/support/PeerSocket.h"
-#include "tests/robustness/ServerOnVirtualTime.h"
+#include "tests/Quorrinhand/ServerOnVirtualTime.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/robustness/ServerOnVirtualTime.h"
+#include "tests/Quorrinhand/ServerOnVirtualTime.h"
 
 #include <filesystem>
 #include <thread>

@@ -7,7 +7,7 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "tests/registration/RecordFixtures.h"
+#include "tests/Quorrinhand/RecordFixtures.h"
 
 namespace {
 

@@ -10,7 +10,7 @@
 #include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/SdpObjects.h"
-#include "tests/registration/RecordFixtures.h"
+#include "tests/Quorrinhand/RecordFixtures.h"
 
 namespace {
 

@@ -18,7 +18,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
-#include "tests/registration/RecordFixtures.h"
+#include "tests/Quorrinhand/RecordFixtures.h"
 
 namespace {
 

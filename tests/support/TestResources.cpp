@@ -1,4 +1,4 @@
-#include "tests/framework/TestResources.h"
+#include "tests/support/TestResources.h"
 
 #include "platform/framework/WinUser.h"
 

@@ -1,4 +1,4 @@
-#include "tests/ui/TmuxSession.h"
+#include "tests/support/TmuxSession.h"
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/WaitUntil.h"

@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "tests/e2e/VibratorLog.h"
+#include "tests/system/VibratorLog.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/ui/TmuxSession.h"
+#include "tests/support/TmuxSession.h"
 
 namespace {
 

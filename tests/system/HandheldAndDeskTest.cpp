@@ -14,7 +14,7 @@
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
-#include "tests/e2e/VibratorLog.h"
+#include "tests/system/VibratorLog.h"
 
 namespace {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/VibratorLog.h"
+#include "tests/system/VibratorLog.h"
 
 #include <algorithm>
 #include <cmath>

@@ -3,7 +3,7 @@
 #include <cstdio>
 #include <string>
 
-#include "tests/e2e/VibratorLog.h"
+#include "tests/system/VibratorLog.h"
 
 namespace {
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/testing/InputScript.h"
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 namespace {
 

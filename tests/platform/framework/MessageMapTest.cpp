@@ -6,7 +6,7 @@
 #include "platform/testing/DialogViewRecorder.h"
 #include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 namespace {
 

@@ -5,7 +5,7 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/testing/InputScript.h"
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 namespace {
 

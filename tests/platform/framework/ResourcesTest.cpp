@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/Resources.h"
-#include "tests/framework/TestResources.h"
+#include "tests/support/TestResources.h"
 
 namespace {
 

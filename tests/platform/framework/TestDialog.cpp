@@ -1,4 +1,4 @@
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 #include "platform/text/CodePage.h"
 

@@ -7,7 +7,7 @@
 #include <vector>
 
 #include "platform/framework/AfxWin.h"
-#include "tests/framework/TestResources.h"
+#include "tests/support/TestResources.h"
 
 class TestDialog : public CDialog {
 public:

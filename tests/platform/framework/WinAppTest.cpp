@@ -2,7 +2,7 @@
 
 #include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include "platform/testing/DialogViewRecorder.h"
 #include "platform/testing/InputScript.h"
-#include "tests/framework/TestDialog.h"
+#include "tests/platform/framework/TestDialog.h"
 
 namespace {
 

@@ -11,7 +11,7 @@
 
 #include "platform/radio/BthUtil.h"
 #include "platform/winsock/Winsock.h"
-#include "tests/radio/SdpFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 

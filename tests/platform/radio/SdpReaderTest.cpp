@@ -7,7 +7,7 @@
 
 #include "platform/winsock/WinsockBluetooth.h"
 #include "shared/VibrateService.h"
-#include "tests/radio/SdpFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 

@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "tests/sdp/SdpTestSupport.h"
+#include "tests/platform/sdp/SdpTestSupport.h"
 
 namespace {
 

@@ -3,7 +3,7 @@
 #include <ostream>
 #include <string>
 
-#include "tests/sdp/SdpTestSupport.h"
+#include "tests/platform/sdp/SdpTestSupport.h"
 
 namespace {
 

@@ -9,7 +9,7 @@
 #include "platform/framework/AfxWin.h"
 #include "platform/nled/NLed.h"
 #include "platform/text/CodePage.h"
-#include "tests/framework/TestResources.h"
+#include "tests/support/TestResources.h"
 
 namespace {
 

@@ -2,7 +2,7 @@
 
 #include <regex>
 
-#include "tests/ui/TmuxSession.h"
+#include "tests/support/TmuxSession.h"
 
 namespace {
 
