@@ -9,7 +9,7 @@
 #include "platform/text/CodePage.h"
 #include "shared/VibrateService.h"
 #include "tests/Quorrindesk/DeskTesting.h"
-#include "tests/Quorrinhand/RecordFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 
@@ -289,8 +289,8 @@ TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffe
 // only RFCOMM is not among the answers.
 TEST_F(Discovery, ARecordWithoutL2capIsNotFound)
 {
-    Device(FIRST).AddRecord(0x10000, fixtures::Hex("35 1A 09 00 04 35 07 35 05 19 00 03 08 05 "
-                                                   "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E"));
+    Device(FIRST).AddRecord(0x10000, quorrin::test::Hex("35 1A 09 00 04 35 07 35 05 19 00 03 08 05 "
+                                                        "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E"));
     EXPECT_EQ(Find(), FALSE);
     EXPECT_EQ(failure_, NOT_FOUND);
     EXPECT_TRUE(AddressUntouched());

@@ -7,12 +7,12 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "tests/Quorrinhand/RecordFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 
-using fixtures::Hex;
 using platform::testing::MessageBoxRecorder;
+using quorrin::test::Hex;
 
 // The bytes in a block of exactly their size, so that a read past it is caught.
 std::unique_ptr<BYTE[]> ExactBlock(const std::vector<BYTE>& bytes)
@@ -97,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(Dump, VibrationRecordListsLineByLine)
 {
-    EXPECT_EQ(Listing(fixtures::VibrationRecord(5)),
+    EXPECT_EQ(Listing(quorrin::test::VibrationRecord(5)),
               u"SEQ8\n"
               u"  UINT16: 0001hex (ClassIDList)\n"
               u"  SEQ8\n"

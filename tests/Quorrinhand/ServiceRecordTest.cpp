@@ -10,12 +10,12 @@
 #include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/SdpObjects.h"
-#include "tests/Quorrinhand/RecordFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 
 using namespace platform::testing;
-using fixtures::Hex;
+using quorrin::test::Hex;
 using Bytes = std::vector<BYTE>;
 
 BYTE* const UNTOUCHED_STREAM = reinterpret_cast<BYTE*>(0x1);
@@ -63,7 +63,7 @@ TEST_P(WholeRecord, StreamIsThe55BytesForTheChannelsLow8Bits)
     ASSERT_TRUE(build.result);
     EXPECT_TRUE(build.boxes.empty());
     EXPECT_EQ(build.size, 55u);
-    EXPECT_EQ(build.Stream(), fixtures::VibrationRecord(static_cast<BYTE>(GetParam() & 0xFF)));
+    EXPECT_EQ(build.Stream(), quorrin::test::VibrationRecord(static_cast<BYTE>(GetParam() & 0xFF)));
     Free(build);
 }
 

@@ -18,7 +18,7 @@
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
-#include "tests/Quorrinhand/RecordFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace {
 
@@ -129,7 +129,7 @@ TEST_F(ServiceRegistrationTest, RecordOfTheAssignedChannelLandsInTheAirAndGoesAg
     const std::string path = RecordPath(RegisteredHandle());
     const auto stored = FileContent(path);
     ASSERT_TRUE(stored.has_value()) << path;
-    const auto expected = fixtures::VibrationRecord(static_cast<BYTE>(channel));
+    const auto expected = quorrin::test::VibrationRecord(static_cast<BYTE>(channel));
     EXPECT_EQ(*stored, std::string(expected.begin(), expected.end()));
 
     registration_.Unregister();
@@ -161,7 +161,8 @@ TEST_F(ServiceRegistrationTest, BlockHoldsTheStreamBehindItsFields)
     EXPECT_EQ(fields.fOptions, 0u);
     EXPECT_EQ(fields.ulRecordLength, 55u);
     const BYTE* record = block.data() + offsetof(BTHNS_SETBLOB, pRecord);
-    EXPECT_EQ(std::vector<BYTE>(record, record + 55), fixtures::VibrationRecord(static_cast<BYTE>(BoundChannel())));
+    EXPECT_EQ(std::vector<BYTE>(record, record + 55),
+              quorrin::test::VibrationRecord(static_cast<BYTE>(BoundChannel())));
     registration_.Unregister();
 }
 
@@ -243,7 +244,7 @@ TEST_F(ServiceRegistrationTest, IncompleteRecordIsRegisteredAllTheSame)
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"AppendNode of port failed"});
     const auto stored = FileContent(RecordPath(RegisteredHandle()));
     ASSERT_TRUE(stored.has_value());
-    const auto expected = fixtures::Hex(
+    const auto expected = quorrin::test::Hex(
         "35 33 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
         "09 00 04 35 0A 35 03 19 01 00 35 03 19 00 03 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E ");
     EXPECT_EQ(*stored, std::string(expected.begin(), expected.end()));
