@@ -42,6 +42,9 @@ const std::vector<Layer>& Layers()
 
 const std::vector<std::string> kTestSupport = {"platform/testing", "tests", "bench", "fuzz"};
 
+// The one test folder that every other may include.
+const std::string kSharedTestFolder = "tests/support";
+
 bool IsIn(const std::string& part, const std::vector<std::string>& parts)
 {
     return std::find(parts.begin(), parts.end(), part) != parts.end();
@@ -110,6 +113,30 @@ std::optional<std::string> BrokenRule(const std::string& from, const std::string
         return from + " includes only what lies below it: " + Listed(layer->mayInclude);
     }
     return std::nullopt;
+}
+
+std::string TestFolderOf(const std::string& path)
+{
+    if (!path.starts_with("tests/")) {
+        return "";
+    }
+    const auto depth = path.starts_with("tests/platform/") ? 3 : 2;
+    std::size_t end = 0;
+    for (int i = 0; i < depth; ++i) {
+        end = path.find('/', end + 1);
+        if (end == std::string::npos) {
+            return "";
+        }
+    }
+    return path.substr(0, end);
+}
+
+std::optional<std::string> BrokenTestRule(const std::string& from, const std::string& to)
+{
+    if (to.empty() || to == from || to == kSharedTestFolder) {
+        return std::nullopt;
+    }
+    return from + " includes of tests/ only its own files and " + kSharedTestFolder;
 }
 
 }  // namespace layers

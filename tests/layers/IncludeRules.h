@@ -1,5 +1,5 @@
 // The layers of the tree as includes cross them: which part of the tree a file belongs to, and
-// whether a file of one part may include a file of another.
+// whether a file of one part may include a file of another; the same for the folders of tests/.
 #pragma once
 
 #include <optional>
@@ -15,5 +15,13 @@ std::string PartOf(const std::string& path);
 // The rule that a file of part `from` breaks by including a file of part `to`; nullopt when the
 // include is allowed.
 std::optional<std::string> BrokenRule(const std::string& from, const std::string& to);
+
+// The test folder of a path relative to the source folder: "tests/platform/<area>" or
+// "tests/<folder>"; empty for a path outside them.
+std::string TestFolderOf(const std::string& path);
+
+// The rule that a file of test folder `from` breaks by including a file of test folder `to` (empty:
+// no test folder); nullopt when the include is allowed.
+std::optional<std::string> BrokenTestRule(const std::string& from, const std::string& to);
 
 }  // namespace layers

@@ -34,21 +34,33 @@ std::string Resolved(const fs::path& root, const std::string& file, char opening
     return fs::path(name).lexically_normal().generic_string();
 }
 
-}  // namespace
-
-std::vector<std::string> ProductionSources(const fs::path& root)
+// The sources under the given top folders, sorted, less those under `skipped`.
+std::vector<std::string> SourcesUnder(const fs::path& root, const std::vector<std::string>& tops,
+                                      const std::string& skipped)
 {
     std::vector<std::string> sources;
-    for (const char* top : {"Quorrinhand", "Quorrindesk", "shared", "platform"}) {
+    for (const std::string& top : tops) {
         for (const auto& entry : fs::recursive_directory_iterator(root / top)) {
             const std::string path = Relative(root, entry.path());
-            if (IsSource(entry) && !path.starts_with("platform/testing/")) {
+            if (IsSource(entry) && (skipped.empty() || !path.starts_with(skipped))) {
                 sources.push_back(path);
             }
         }
     }
     std::sort(sources.begin(), sources.end());
     return sources;
+}
+
+}  // namespace
+
+std::vector<std::string> ProductionSources(const fs::path& root)
+{
+    return SourcesUnder(root, {"Quorrinhand", "Quorrindesk", "shared", "platform"}, "platform/testing/");
+}
+
+std::vector<std::string> TestSources(const fs::path& root)
+{
+    return SourcesUnder(root, {"tests"}, "");
 }
 
 std::vector<Include> IncludesOf(const fs::path& root, const std::string& file)

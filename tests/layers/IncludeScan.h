@@ -1,4 +1,4 @@
-// The include lines of the production sources, read from the source folder.
+// The include lines of the production sources and of the tests, read from the source folder.
 #pragma once
 
 #include <filesystem>
@@ -15,6 +15,9 @@ struct Include {
 
 // Every source and header of the programs, shared/ and platform/ except its test support.
 std::vector<std::string> ProductionSources(const std::filesystem::path& root);
+
+// Every source and header under tests/.
+std::vector<std::string> TestSources(const std::filesystem::path& root);
 
 // The include lines of one file. A quoted name that names a file beside the includer is taken
 // from there, as the compiler does.

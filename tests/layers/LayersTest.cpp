@@ -14,17 +14,21 @@ namespace {
 
 const std::filesystem::path kSourceFolder = QUORRIN_SOURCE_DIR;
 
+// A file of tests/ answers to the rule of test folders; every other to the table of layers.
 std::optional<std::string> BrokenRule(const std::string& file, const std::string& target)
 {
+    const std::string folder = layers::TestFolderOf(file);
+    if (!folder.empty()) {
+        return layers::BrokenTestRule(folder, layers::TestFolderOf(target));
+    }
     return layers::BrokenRule(layers::PartOf(file), layers::PartOf(target));
 }
 
-TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
+// The includes of the files that break a rule, one a line.
+std::string BrokenIncludes(const std::vector<std::string>& files)
 {
-    std::set<std::string> partsSeen;
     std::string broken;
-    for (const std::string& file : layers::ProductionSources(kSourceFolder)) {
-        partsSeen.insert(layers::PartOf(file));
+    for (const std::string& file : files) {
         for (const layers::Include& include : layers::IncludesOf(kSourceFolder, file)) {
             if (const auto rule = BrokenRule(include.file, include.target)) {
                 broken += include.file + ":" + std::to_string(include.line) + " includes \"" + include.target +
@@ -32,10 +36,34 @@ TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
             }
         }
     }
+    return broken;
+}
+
+TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
+{
+    const std::vector<std::string> files = layers::ProductionSources(kSourceFolder);
+    std::set<std::string> partsSeen;
+    for (const std::string& file : files) {
+        partsSeen.insert(layers::PartOf(file));
+    }
     for (const char* part : {"Quorrinhand", "Quorrindesk", "shared", "platform/kernel", "platform/ui"}) {
         EXPECT_EQ(partsSeen.count(part), 1u) << "no sources read from " << part;
     }
-    EXPECT_EQ(broken, "");
+    EXPECT_EQ(BrokenIncludes(files), "");
+}
+
+TEST(Layers, NoTestFolderIncludesASiblingsFiles)
+{
+    const std::vector<std::string> files = layers::TestSources(kSourceFolder);
+    std::set<std::string> foldersSeen;
+    for (const std::string& file : files) {
+        foldersSeen.insert(layers::TestFolderOf(file));
+    }
+    for (const char* folder :
+         {"tests/support", "tests/platform/kernel", "tests/Quorrinhand", "tests/Quorrindesk", "tests/system"}) {
+        EXPECT_EQ(foldersSeen.count(folder), 1u) << "no sources read from " << folder;
+    }
+    EXPECT_EQ(BrokenIncludes(files), "");
 }
 
 struct Edge {
@@ -93,7 +121,10 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"TextIncludesKernel", "platform/text/CodePage.cpp", "platform/kernel/Kernel.h", std::nullopt},
         Edge{"UiIncludesFramework", "platform/ui/ScriptFrontEnd.cpp", "platform/framework/MessageBox.h", std::nullopt},
         Edge{"AreaIncludesItself", "platform/sdp/SdpRecord.cpp", "platform/sdp/SdpState.h", std::nullopt},
-        Edge{"SystemHeader", "platform/kernel/Kernel.cpp", "atomic", std::nullopt}),
+        Edge{"SystemHeader", "platform/kernel/Kernel.cpp", "atomic", std::nullopt},
+        Edge{"TestIncludesASiblingsFile", "tests/platform/ui/Probe.cpp", "tests/platform/framework/TestDialog.h",
+             "tests/platform/ui includes of tests/ only its own files and tests/support"},
+        Edge{"TestIncludesSupport", "tests/system/DemoTest.cpp", "tests/support/TmuxSession.h", std::nullopt}),
     [](const testing::TestParamInfo<Edge>& info) { return std::string(info.param.name); });
 
 }  // namespace

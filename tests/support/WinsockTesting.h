@@ -11,7 +11,7 @@
 #include "platform/testing/RadioWorld.h"
 #include "platform/testing/WinsockWorld.h"
 #include "platform/winsock/Winsock.h"
-#include "tests/radio/SdpFixtures.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace quorrin::test {
 
