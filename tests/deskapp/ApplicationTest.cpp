@@ -16,8 +16,6 @@ using platform::testing::ShellStart;
 
 class Application : public DeskTest {
 protected:
-    Application() { platform::testing::ResetShellStarts(); }
-
     void ExpectCommonControlsStartedOnce()
     {
         const auto starts = platform::testing::ShellStarts();

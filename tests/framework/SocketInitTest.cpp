@@ -5,11 +5,6 @@
 
 namespace {
 
-class SocketInit : public ::testing::Test {
-protected:
-    void TearDown() override { platform::testing::ResetWinsock(); }
-};
-
 struct StartCase {
     const char* name;
     int startupError;
@@ -18,7 +13,7 @@ struct StartCase {
     int lastError;
 };
 
-TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
+TEST(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
 {
     const StartCase cases[] = {
         {"offered 2.2", 0, 0x0202, TRUE, 0},
@@ -43,7 +38,7 @@ TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
     }
 }
 
-TEST_F(SocketInit, NeedsNoDataOfTheCallers)
+TEST(SocketInit, NeedsNoDataOfTheCallers)
 {
     EXPECT_TRUE(AfxSocketInit());
     EXPECT_EQ(platform::testing::WinsockStartCount(), 1);

@@ -13,14 +13,6 @@ namespace {
 
 class HandheldStart : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetShellStarts();
-    }
-    void TearDown() override { platform::testing::ResetWinsock(); }
-
     platform::testing::PrivateAir air_{0x00A1A1A1A1A1, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
 };

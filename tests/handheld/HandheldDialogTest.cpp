@@ -29,19 +29,6 @@ const DialogState kStopped{true, false, u""};
 
 class HandheldDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetVibrator();
-    }
-    void TearDown() override
-    {
-        platform::testing::Kernel().Reset();
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-    }
-
     INT_PTR Run(ObservedDialog& dialog, std::initializer_list<Input> inputs)
     {
         platform::testing::InputScript script(inputs);

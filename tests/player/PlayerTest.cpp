@@ -116,7 +116,6 @@ TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 
 TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
 {
-    platform::testing::ResetVibrator();
     const platform::testing::VibratorRecording recording;
     platform::VirtualClock clock(platform::VirtualClock::Mode::Manual);
     platform::SetClock(&clock);

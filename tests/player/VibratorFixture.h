@@ -13,17 +13,9 @@
 
 class VibratorOnVirtualTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetVibrator();
-        platform::SetClock(&clock_);
-    }
-    void TearDown() override
-    {
-        platform::SetClock(nullptr);
-        platform::testing::RestoreModules();
-        platform::testing::ResetVibrator();
-    }
+    void SetUp() override { platform::SetClock(&clock_); }
+    // Before the clock goes.
+    void TearDown() override { platform::SetClock(nullptr); }
 
     struct Edge {
         long long ms;

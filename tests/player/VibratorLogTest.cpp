@@ -73,7 +73,6 @@ TEST(VibratorLog, IsOpenedCloseOnExec)
     while (::write(pipe, block, sizeof block) > 0) {
     }
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
-    platform::testing::ResetVibrator();
     std::atomic<bool> switched{false};
     std::thread switcher([&switched] {
         NLED_SETTINGS_INFO settings{};
@@ -95,14 +94,12 @@ TEST(VibratorLog, IsOpenedCloseOnExec)
     switcher.join();
     ::unsetenv("QUORRIN_VIBRATOR_LOG");
     ::close(pipe);
-    platform::testing::ResetVibrator();
 }
 
 TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
 {
     const TemporaryFolder folder("quorrin-repeat");
     const std::string log = folder.Path() + "/vibrator.log";
-    platform::testing::ResetVibrator();
     const platform::testing::VibratorRecording recording;
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     for (const int on : {1, 1, 0, 0}) {
@@ -148,7 +145,6 @@ TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
     const std::string log = folder.Path() + "/vibrator.log";
     StandingClock clock;
     platform::SetClock(&clock);
-    platform::testing::ResetVibrator();
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     using std::chrono::nanoseconds;
     const LoggedSwitch switches[] = {
@@ -163,7 +159,6 @@ TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
     }
     ::unsetenv("QUORRIN_VIBRATOR_LOG");
     platform::SetClock(nullptr);
-    platform::testing::ResetVibrator();
     EXPECT_EQ(ReadWholeFile(log), "0.0 on\n12.3 off\n200.0 on\n1234.6 off\n3600000.0 on\n");
 }
 

@@ -15,13 +15,7 @@ void SwitchVibrator(bool on, LONG onTime = 500)
     EXPECT_TRUE(NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings));
 }
 
-class VibratorRecord : public ::testing::Test {
-protected:
-    VibratorRecord() { platform::testing::ResetVibrator(); }
-    ~VibratorRecord() override { platform::testing::ResetVibrator(); }
-};
-
-TEST_F(VibratorRecord, OffKeepsNoSwitchingHoweverMany)
+TEST(VibratorRecord, OffKeepsNoSwitchingHoweverMany)
 {
     for (int i = 0; i < 10000; ++i) {
         SwitchVibrator(i % 2 == 0);
@@ -30,7 +24,7 @@ TEST_F(VibratorRecord, OffKeepsNoSwitchingHoweverMany)
     EXPECT_FALSE(platform::VibratorIsOn()) << "the switchings took effect all the same";
 }
 
-TEST_F(VibratorRecord, OnKeepsEachSwitchingWithItsSettingsUntilTurnedOff)
+TEST(VibratorRecord, OnKeepsEachSwitchingWithItsSettingsUntilTurnedOff)
 {
     {
         const platform::testing::VibratorRecording recording;

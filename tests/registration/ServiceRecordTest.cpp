@@ -32,7 +32,6 @@ struct Build {
 
 class ServiceRecordTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetSdpFaults(); }
 
     // Builds on this thread and checks what every build leaves: no object, COM stopped.
     static Build BuildFor(ULONG channel)

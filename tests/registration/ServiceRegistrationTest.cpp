@@ -39,7 +39,6 @@ class ServiceRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetWinsock();
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsaData_), 0);
         socket_ = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
         ASSERT_NE(socket_, INVALID_SOCKET);
@@ -49,8 +48,6 @@ protected:
     {
         closesocket(socket_);
         WSACleanup();
-        ResetWinsock();
-        ResetSdpFaults();
     }
 
     ULONG BoundChannel()

@@ -27,10 +27,6 @@ std::size_t EntriesIn(const std::string& folder)
 
 void ServerOnVirtualTime::SetUp()
 {
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
-    platform::testing::ResetVibrator();
-    platform::testing::Kernel().Reset();
     platform::SetClock(&clock_);
     // As the program's framework does, for its whole run.
     WSADATA data;
@@ -52,8 +48,6 @@ void ServerOnVirtualTime::TearDown()
     StopAndDestroyServer();
     EXPECT_TRUE(time_.End()) << "every thread of the server ended on virtual time";
     WSACleanup();
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
 }
 
 std::string ServerOnVirtualTime::ChannelPath() const

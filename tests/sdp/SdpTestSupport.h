@@ -16,13 +16,11 @@ class SdpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::ResetSdpFaults();
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     }
     void TearDown() override
     {
         CoUninitialize();
-        platform::testing::ResetSdpFaults();
         EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 0u);
     }
 

@@ -27,20 +27,6 @@ class ServerOnPrivateAir : public ::testing::Test {
 protected:
     static constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;
 
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetVibrator();
-        platform::testing::Kernel().Reset();
-    }
-    void TearDown() override
-    {
-        platform::testing::Kernel().Reset();
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-    }
-
     std::string DevicePath() const { return air_.DevicePath(kHandheld); }
 
     std::optional<std::string> Mode() const { return platform::testing::ReadAirFile(DevicePath() + "/mode"); }

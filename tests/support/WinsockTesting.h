@@ -20,7 +20,6 @@ inline constexpr BTH_ADDR OWN_ADDRESS = 0x00A1A1A1A1A1;
 class WinsockTest : public testing::Test {
 protected:
     WinsockTest();
-    ~WinsockTest() override;
 
     platform::testing::PrivateAir air_{OWN_ADDRESS, "own device"};
 };

@@ -12,12 +12,6 @@ namespace {
 using platform::testing::WinsockCallCounts;
 using platform::testing::WinsockStartCount;
 
-class WinsockStartup : public testing::Test {
-protected:
-    WinsockStartup() { platform::testing::ResetWinsock(); }
-    ~WinsockStartup() override { platform::testing::ResetWinsock(); }
-};
-
 struct VersionCase {
     WORD offered;
     WORD requested;
@@ -25,7 +19,7 @@ struct VersionCase {
     WORD granted;
 };
 
-class WinsockVersions : public WinsockStartup, public testing::WithParamInterface<VersionCase> {};
+class WinsockVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(WinsockVersions, GrantsTheVersionAskedForAtMostTheOffered)
 {
@@ -57,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         return "Offered" + version(info.param.offered) + "Requested" + version(info.param.requested);
     });
 
-TEST_F(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
+TEST(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 {
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
@@ -72,7 +66,7 @@ TEST_F(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
     EXPECT_EQ(WinsockStartCount(), 0);
 }
 
-TEST_F(WinsockStartup, AStartThatFailsIsNotCounted)
+TEST(WinsockStartup, AStartThatFailsIsNotCounted)
 {
     platform::testing::WinsockWorld world;
     world.startupError = WSASYSNOTREADY;
@@ -88,7 +82,7 @@ TEST_F(WinsockStartup, AStartThatFailsIsNotCounted)
     EXPECT_EQ(WinsockStartCount(), 0);
 }
 
-TEST_F(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
+TEST(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
 {
     SOCKADDR_BTH_DESKTOP address{};
     auto* name = reinterpret_cast<sockaddr*>(&address);
@@ -126,7 +120,7 @@ TEST_F(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
     }
 }
 
-TEST_F(WinsockStartup, TheLastErrorIsKeptPerThread)
+TEST(WinsockStartup, TheLastErrorIsKeptPerThread)
 {
     WSASetLastError(WSAEINVAL);
     std::thread other([] {
