@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/framework/Window.h"
+#include "platform/testing/OpenSockets.h"
 
 namespace quorrindesk::test {
 

@@ -7,8 +7,9 @@
 #include <vector>
 
 #include "platform/kernel/Clock.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/testing/MissingModules.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VibratorRecording.h"
 #include "platform/testing/VirtualClock.h"
 
 class VibratorOnVirtualTime : public ::testing::Test {
@@ -30,7 +31,7 @@ protected:
     static std::vector<Edge> Edges()
     {
         std::vector<Edge> edges;
-        for (const auto& change : platform::testing::VibratorSwitches()) {
+        for (const auto& change : platform::VibratorSwitches()) {
             edges.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(change.time).count(), change.on});
         }
         return edges;

@@ -14,7 +14,8 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/nled/NLed.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/nled/VibratorFaults.h"
+#include "platform/testing/VibratorRecording.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
@@ -117,7 +118,7 @@ TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
         states.push_back(state);
     }
     EXPECT_EQ(states, (std::vector<std::string>{"on", "on", "off", "off"}));
-    EXPECT_EQ(platform::testing::VibratorSwitches().size(), 4u);
+    EXPECT_EQ(platform::VibratorSwitches().size(), 4u);
 }
 
 // A clock that stands wherever the test puts it, to a fraction of a millisecond.

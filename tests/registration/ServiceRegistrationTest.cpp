@@ -16,13 +16,15 @@
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
+#include "platform/testing/WinsockRecording.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/registration/RecordFixtures.h"
 
 namespace {
 
 using namespace platform::testing;
+using namespace platform::winsock;
 
 constexpr ULONGLONG DEVICE = 0x00A1B2C3D4E5;
 
@@ -200,7 +202,7 @@ TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
 
-    SetWinsockWorld({.setServiceError = WSAEINVAL});
+    SetWinsockFaults({.setServiceError = WSAEINVAL});
     EXPECT_FALSE(registration_.Register(socket_));
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 1u);
@@ -219,7 +221,7 @@ TEST_F(ServiceRegistrationTest, SocketAlreadyBoundFailsWithoutAMessage)
 
 TEST_F(ServiceRegistrationTest, UnreadableAddressFailsWithoutAMessage)
 {
-    SetWinsockWorld({.getsocknameError = WSAEINVAL});
+    SetWinsockFaults({.getsocknameError = WSAEINVAL});
     EXPECT_FALSE(registration_.Register(socket_));
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
@@ -262,7 +264,7 @@ class StackRefuses : public ServiceRegistrationTest, public ::testing::WithParam
 
 TEST_P(StackRefuses, TheRegistrationWithItsCode)
 {
-    SetWinsockWorld({.setServiceError = GetParam().error});
+    SetWinsockFaults({.setServiceError = GetParam().error});
     EXPECT_FALSE(registration_.Register(socket_));
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 1u);

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/sdp/Sdp.h"
+#include "platform/sdp/SdpState.h"
 #include "platform/testing/FailingSdpCalls.h"
-#include "platform/testing/SdpObjects.h"
 
 namespace sdptest {
 
@@ -21,7 +21,7 @@ protected:
     void TearDown() override
     {
         CoUninitialize();
-        EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 0u);
+        EXPECT_EQ(platform::sdp::LiveObjectCount(), 0u);
     }
 
     static ISdpRecord* NewRecord()

@@ -15,12 +15,12 @@
 
 #include "Quorrinhand/VibrationServer.h"
 #include "RawConnection.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/VibratorWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/VibratorRecording.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnPrivateAir : public ::testing::Test {
@@ -62,7 +62,7 @@ protected:
     // A connection held open by the test, straight on the channel's Unix socket.
     int OpenConnection() const { return ConnectUnixSocket(DevicePath() + "/rfcomm/" + std::to_string(Channel())); }
 
-    static std::size_t Switches() { return platform::testing::VibratorSwitches().size(); }
+    static std::size_t Switches() { return platform::VibratorSwitches().size(); }
 
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;

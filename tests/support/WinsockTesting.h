@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/winsock/Winsock.h"
 #include "tests/radio/SdpFixtures.h"
 

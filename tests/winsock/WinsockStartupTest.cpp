@@ -4,13 +4,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/testing/WinsockWorld.h"
 #include "platform/winsock/Winsock.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
-using platform::testing::WinsockCallCounts;
-using platform::testing::WinsockStartCount;
+using platform::winsock::WinsockCallCounts;
+using platform::winsock::WinsockStartCount;
 
 struct VersionCase {
     WORD offered;
@@ -23,9 +23,9 @@ class WinsockVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(WinsockVersions, GrantsTheVersionAskedForAtMostTheOffered)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.offeredVersion = GetParam().offered;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     WSADATA data{};
     ASSERT_EQ(WSAStartup(GetParam().requested, &data), GetParam().result);
     if (GetParam().result == 0) {
@@ -68,16 +68,16 @@ TEST(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 
 TEST(WinsockStartup, AStartThatFailsIsNotCounted)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.startupError = WSASYSNOTREADY;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     WSADATA data;
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &data), WSASYSNOTREADY);
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSASYSNOTREADY);
     EXPECT_EQ(WinsockStartCount(), 0);
     EXPECT_EQ(WinsockCallCounts().startup, 2u);
     EXPECT_EQ(WinsockCallCounts().cleanup, 0u);
-    platform::testing::SetWinsockWorld({});
+    platform::winsock::SetWinsockFaults({});
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSAEFAULT);
     EXPECT_EQ(WinsockStartCount(), 0);
 }
