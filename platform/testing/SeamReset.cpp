@@ -1,6 +1,7 @@
 #include "platform/testing/SeamReset.h"
 
-#include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageBoxInterceptor.h"
+#include "platform/framework/MessageBoxPresenter.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelFaults.h"
 #include "platform/modules/ModuleFaults.h"

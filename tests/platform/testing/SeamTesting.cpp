@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageBoxInterceptor.h"
+#include "platform/framework/MessageBoxPresenter.h"
 #include "platform/kernel/KernelFaults.h"
 #include "platform/modules/ModuleFaults.h"
 #include "platform/nled/VibratorFaults.h"
