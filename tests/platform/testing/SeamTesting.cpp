@@ -13,6 +13,7 @@
 #include "platform/sdp/SdpFaults.h"
 #include "platform/sdp/SdpState.h"
 #include "platform/shell/ShellStartObserver.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/ShellStartRecorder.h"
 #include "platform/testing/VirtualClock.h"
 #include "platform/winsock/WinsockFaults.h"
@@ -81,8 +82,12 @@ void ExpectEverySeamNormal()
     EXPECT_TRUE(winsock::WinsockCallArguments().startupVersions.empty()) << "Winsock still records";
     WSACleanup();
 
-    DWORD mode = 0;
-    EXPECT_EQ(BthGetMode(&mode), 0);
+    {
+        // The default air is shared with other test processes, which may hold its device's lock.
+        const PrivateAir air;
+        DWORD mode = 0;
+        EXPECT_EQ(BthGetMode(&mode), 0);
+    }
     EXPECT_EQ(sdp::RecordCreationFault(), S_OK);
 
     EXPECT_FALSE(VibratorIsOn());
