@@ -17,8 +17,8 @@
 
 #include "Quorrindesk/QuorrindeskDlg.h"
 #include "bench/CollectingReporter.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/RadioWorld.h"
 
 namespace {
 

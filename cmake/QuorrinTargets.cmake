@@ -3,12 +3,13 @@
 include(GoogleTest)
 
 # quorrin_add_test(<name> SOURCES <files...> LIBS <libraries...> [LABELS <labels...>])
-# One test executable per area; every GoogleTest case becomes a CTest test.
+# One test executable per area; every GoogleTest case becomes a CTest test, and every seam is
+# reset before and after each case (platform/testing/TestMain.cpp).
 function(quorrin_add_test name)
   cmake_parse_arguments(ARG "" "" "SOURCES;LIBS;LABELS" ${ARGN})
   add_executable(${name} ${ARG_SOURCES})
   target_include_directories(${name} PRIVATE ${CMAKE_SOURCE_DIR})
-  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock GTest::gtest_main)
+  target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gmock platform_testing_main)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS "${ARG_LABELS}")
 endfunction()
 

@@ -3,6 +3,8 @@
 #include <cstdio>
 #include <mutex>
 
+#include "platform/framework/MessageBoxInterceptor.h"
+#include "platform/framework/MessageBoxPresenter.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/LineEscape.h"
 

@@ -1,8 +1,7 @@
 // Message boxes. A box blocks only the thread that shows it, until it is dismissed; the front
-// end in use decides how it is shown.
+// end in use decides how it is shown (MessageBoxPresenter.h).
 #pragma once
 
-#include <functional>
 #include <string>
 
 #include "platform/kernel/WinDef.h"
@@ -30,21 +29,6 @@ struct MessageBoxRequest {
     std::u16string caption;
     UINT type;
 };
-
-// Shows a box and returns the button that dismissed it. Without a presenter, each box is
-// written to standard output as "[caption] text" and dismissed at once.
-using MessageBoxPresenter = std::function<int(const MessageBoxRequest&)>;
-void SetMessageBoxPresenter(MessageBoxPresenter presenter);
-
-// A presenter ahead of the front end's: while one is set it takes every box, from any thread,
-// and the front end sees none; tests record the boxes this way. It is called under a lock that
-// SetMessageBoxInterceptor also takes, so it cannot go away during a call.
-class MessageBoxInterceptor {
-public:
-    virtual ~MessageBoxInterceptor() = default;
-    virtual int Present(const MessageBoxRequest& request) = 0;
-};
-void SetMessageBoxInterceptor(MessageBoxInterceptor* interceptor);
 
 // The one-line form of a box: "[caption] text", both written as EscapedLine writes them.
 std::string MessageBoxLine(const MessageBoxRequest& request);

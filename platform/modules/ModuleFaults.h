@@ -9,8 +9,8 @@
 namespace platform {
 
 struct ModuleFaults {
-    std::set<std::u16string> missingModules;
-    std::set<std::pair<std::u16string, std::string>> missingExports;  // library, export name
+    std::set<std::u16string> missingModules{};
+    std::set<std::pair<std::u16string, std::string>> missingExports{};  // library, export name
 };
 
 // The settings that LoadLibraryW and GetProcAddress consult from now on.

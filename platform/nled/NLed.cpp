@@ -12,7 +12,7 @@ namespace {
 
 struct Vibrator {
     std::mutex mutex;
-    platform::VibratorFaults world;
+    platform::VibratorFaults faults;
     bool on = false;
     bool recording = false;
     std::vector<platform::VibratorSwitch> switches;
@@ -50,7 +50,7 @@ BOOL Fail()
 BOOL Switch(Vibrator& vibrator, const NLED_SETTINGS_INFO& settings, std::unique_lock<std::mutex>& lock)
 {
     const bool on = settings.OffOnBlink != 0;
-    if ((on && vibrator.world.switchOnFails) || (!on && vibrator.world.switchOffFails)) {
+    if ((on && vibrator.faults.switchOnFails) || (!on && vibrator.faults.switchOffFails)) {
         return Fail();
     }
     const auto time = platform::CurrentClock().Now();
@@ -58,11 +58,11 @@ BOOL Switch(Vibrator& vibrator, const NLED_SETTINGS_INFO& settings, std::unique_
     if (vibrator.recording) {
         vibrator.switches.push_back({time, on, settings});
     }
-    vibrator.world.led0.TotalCycleTime = settings.TotalCycleTime;
-    vibrator.world.led0.OnTime = settings.OnTime;
-    vibrator.world.led0.OffTime = settings.OffTime;
-    vibrator.world.led0.MetaCycleOn = settings.MetaCycleOn;
-    vibrator.world.led0.MetaCycleOff = settings.MetaCycleOff;
+    vibrator.faults.led0.TotalCycleTime = settings.TotalCycleTime;
+    vibrator.faults.led0.OnTime = settings.OnTime;
+    vibrator.faults.led0.OffTime = settings.OffTime;
+    vibrator.faults.led0.MetaCycleOn = settings.MetaCycleOn;
+    vibrator.faults.led0.MetaCycleOff = settings.MetaCycleOff;
     AppendToLog(time, on);
     const auto observer = vibrator.observer;
     lock.unlock();
@@ -83,18 +83,18 @@ BOOL NLedGetDeviceInfo(UINT infoId, void* output)
         return FALSE;
     }
     if (infoId == NLED_COUNT_INFO_ID) {
-        if (vibrator.world.countReadFails) {
+        if (vibrator.faults.countReadFails) {
             return Fail();
         }
-        static_cast<NLED_COUNT_INFO*>(output)->cLeds = vibrator.world.ledCount;
+        static_cast<NLED_COUNT_INFO*>(output)->cLeds = vibrator.faults.ledCount;
         return TRUE;
     }
     if (infoId == NLED_SETTINGS_INFO_ID) {
         auto* settings = static_cast<NLED_SETTINGS_INFO*>(output);
-        if (vibrator.world.settingsReadFails || settings->LedNum >= vibrator.world.ledCount) {
+        if (vibrator.faults.settingsReadFails || settings->LedNum >= vibrator.faults.ledCount) {
             return Fail();
         }
-        *settings = vibrator.world.led0;
+        *settings = vibrator.faults.led0;
         settings->LedNum = 0;
         settings->OffOnBlink = vibrator.on ? 1 : 0;
         return TRUE;
@@ -112,7 +112,7 @@ BOOL NLedSetDevice(UINT deviceId, void* input)
         return FALSE;
     }
     const auto& settings = *static_cast<const NLED_SETTINGS_INFO*>(input);
-    if (settings.LedNum >= vibrator.world.ledCount) {
+    if (settings.LedNum >= vibrator.faults.ledCount) {
         return Fail();
     }
     return Switch(vibrator, settings, lock);
@@ -135,14 +135,14 @@ bool VibratorIsOn()
 void SetVibratorFaults(const VibratorFaults& faults)
 {
     std::lock_guard lock(TheVibrator().mutex);
-    TheVibrator().world = faults;
+    TheVibrator().faults = faults;
 }
 
 void ResetVibrator()
 {
     std::lock_guard lock(TheVibrator().mutex);
     Vibrator& vibrator = TheVibrator();
-    vibrator.world = VibratorFaults{};
+    vibrator.faults = VibratorFaults{};
     vibrator.on = false;
     vibrator.switches.clear();
 }

@@ -8,16 +8,16 @@
 
 namespace {
 
-struct ModeWorld {
+struct ModeState {
     std::mutex mutex;
-    platform::radio::RadioFaults world;
+    platform::radio::RadioFaults faults;
     platform::radio::RadioCalls calls;
 };
 
-ModeWorld& World()
+ModeState& State()
 {
-    static auto* world = new ModeWorld;
-    return *world;
+    static auto* state = new ModeState;
+    return *state;
 }
 
 int ModeError(int error)
@@ -40,9 +40,9 @@ int BthGetMode(DWORD* mode)
 {
     int injected;
     {
-        std::lock_guard lock(World().mutex);
-        ++World().calls.getMode;
-        injected = World().world.getModeError;
+        std::lock_guard lock(State().mutex);
+        ++State().calls.getMode;
+        injected = State().faults.getModeError;
     }
     if (injected != 0) {
         return injected;
@@ -57,9 +57,9 @@ int BthSetMode(DWORD mode)
 {
     int injected;
     {
-        std::lock_guard lock(World().mutex);
-        ++World().calls.setMode;
-        injected = World().world.setModeError;
+        std::lock_guard lock(State().mutex);
+        ++State().calls.setMode;
+        injected = State().faults.setModeError;
     }
     if (injected != 0) {
         return injected;
@@ -71,21 +71,21 @@ namespace platform::radio {
 
 void SetRadioFaults(const RadioFaults& faults)
 {
-    std::lock_guard lock(World().mutex);
-    World().world = faults;
+    std::lock_guard lock(State().mutex);
+    State().faults = faults;
 }
 
 void ResetRadioFaults()
 {
-    std::lock_guard lock(World().mutex);
-    World().world = {};
-    World().calls = {};
+    std::lock_guard lock(State().mutex);
+    State().faults = {};
+    State().calls = {};
 }
 
 RadioCalls RadioCallCounts()
 {
-    std::lock_guard lock(World().mutex);
-    return World().calls;
+    std::lock_guard lock(State().mutex);
+    return State().calls;
 }
 
 }  // namespace platform::radio

@@ -18,11 +18,11 @@ struct AttributeFails {
 };
 
 struct SdpFaults {
-    HRESULT recordCreationFails = S_OK;  // creating the record object fails with this
-    NthCallFails containerCreationFails;  // creating the Nth container fails
-    NthCallFails appendNodeFails;         // AppendNode of the Nth node, on any container
-    AttributeFails setAttributeFails;     // SetAttribute of this attribute id
-    HRESULT writeToStreamFails = S_OK;    // WriteToStream fails with this
+    HRESULT recordCreationFails = S_OK;     // creating the record object fails with this
+    NthCallFails containerCreationFails{};  // creating the Nth container fails
+    NthCallFails appendNodeFails{};         // AppendNode of the Nth node, on any container
+    AttributeFails setAttributeFails{};     // SetAttribute of this attribute id
+    HRESULT writeToStreamFails = S_OK;      // WriteToStream fails with this
 };
 
 // The settings that the objects consult from now on; the counts of the Nth call start afresh.

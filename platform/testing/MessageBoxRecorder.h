@@ -8,7 +8,7 @@
 #include <thread>
 #include <vector>
 
-#include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageBoxInterceptor.h"
 
 namespace platform::testing {
 

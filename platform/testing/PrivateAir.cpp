@@ -1,3 +1,5 @@
+#include "platform/testing/PrivateAir.h"
+
 #include <stdlib.h>
 
 #include <filesystem>
@@ -5,7 +7,6 @@
 
 #include "platform/radio/AirLayout.h"
 #include "platform/radio/Radio.h"
-#include "platform/testing/RadioWorld.h"
 
 namespace platform::testing {
 

@@ -7,7 +7,7 @@
 #include <chrono>
 #include <cstdio>
 
-#include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageBoxPresenter.h"
 #include "platform/framework/MessageQueue.h"
 #include "platform/framework/WinApp.h"
 #include "platform/text/CodePage.h"

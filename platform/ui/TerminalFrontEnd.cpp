@@ -5,7 +5,7 @@
 #include <atomic>
 #include <csignal>
 
-#include "platform/framework/MessageBox.h"
+#include "platform/framework/MessageBoxPresenter.h"
 #include "platform/nled/NLed.h"
 #include "platform/ui/TerminalScreen.h"
 

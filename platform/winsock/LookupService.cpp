@@ -15,7 +15,7 @@
 using platform::winsock::Fail;
 using platform::winsock::LookupResult;
 using Calls = platform::winsock::WinsockCalls;
-using World = platform::winsock::WinsockFaults;
+using Faults = platform::winsock::WinsockFaults;
 using Arguments = platform::winsock::WinsockArguments;
 
 namespace {
@@ -75,7 +75,7 @@ int SearchServices(const WSAQUERYSETW& restrictions, std::vector<LookupResult>& 
 INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHANDLE lookup)
 {
     platform::winsock::RecordCall(&Arguments::lookupBeginFlags, [&] { return controlFlags; });
-    if (const int error = platform::winsock::BeginCall(&Calls::lookupBegin, &World::lookupBeginError); error != 0) {
+    if (const int error = platform::winsock::BeginCall(&Calls::lookupBegin, &Faults::lookupBeginError); error != 0) {
         return Fail(error);
     }
     if (restrictions == nullptr || lookup == nullptr || restrictions->dwSize < sizeof(WSAQUERYSETW)) {
@@ -100,15 +100,16 @@ INT WSALookupServiceNextW(HANDLE lookup, DWORD controlFlags, LPDWORD bufferLengt
         const auto given = bufferLength != nullptr ? std::optional(*bufferLength) : std::nullopt;
         return platform::winsock::LookupNextCall{controlFlags, given};
     });
-    if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &World::lookupNextError); error != 0) {
+    if (const int error = platform::winsock::BeginCall(&Calls::lookupNext, &Faults::lookupNextError); error != 0) {
         return Fail(error);
     }
     if (bufferLength == nullptr) {
         return Fail(WSAEFAULT);
     }
-    const World world = platform::winsock::CurrentFaults();
+    const Faults faults = platform::winsock::CurrentFaults();
     const int error = platform::winsock::LookupTable::Next(lookup, [&](const LookupResult& result) {
-        const std::size_t needed = platform::winsock::PackQuerySet(result, controlFlags, results, *bufferLength, world);
+        const std::size_t needed =
+            platform::winsock::PackQuerySet(result, controlFlags, results, *bufferLength, faults);
         if (results == nullptr || needed > *bufferLength) {
             *bufferLength = static_cast<DWORD>(needed);
             return WSAEFAULT;

@@ -18,21 +18,21 @@ struct Layout {
     std::size_t total = sizeof(WSAQUERYSETW);
 };
 
-// The search results carry the desktop's layout of the address, 30 bytes, unless the world's
-// stack gives fewer.
-int AddressLength(const WinsockFaults& world)
+// The search results carry the desktop's layout of the address, 30 bytes, unless the fault
+// settings give fewer.
+int AddressLength(const WinsockFaults& faults)
 {
     constexpr int whole = sizeof(SOCKADDR_BTH_DESKTOP);
-    return world.lookupAddressLength > 0 && world.lookupAddressLength < whole ? world.lookupAddressLength : whole;
+    return faults.lookupAddressLength > 0 && faults.lookupAddressLength < whole ? faults.lookupAddressLength : whole;
 }
 
-Layout Plan(const LookupResult& result, DWORD flags, const WinsockFaults& world)
+Layout Plan(const LookupResult& result, DWORD flags, const WinsockFaults& faults)
 {
     Layout layout;
     if ((flags & LUP_RETURN_ADDR) != 0 && result.address) {
         layout.addressInfo = Align(layout.total, alignof(CSADDR_INFO));
         layout.socketAddress = layout.addressInfo + sizeof(CSADDR_INFO);
-        layout.total = layout.socketAddress + static_cast<std::size_t>(AddressLength(world));
+        layout.total = layout.socketAddress + static_cast<std::size_t>(AddressLength(faults));
     }
     if ((flags & LUP_RETURN_NAME) != 0 && result.name) {
         layout.name = Align(layout.total, alignof(WCHAR));
@@ -44,14 +44,14 @@ Layout Plan(const LookupResult& result, DWORD flags, const WinsockFaults& world)
 }  // namespace
 
 std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity,
-                         const WinsockFaults& world)
+                         const WinsockFaults& faults)
 {
-    const Layout layout = Plan(result, flags, world);
+    const Layout layout = Plan(result, flags, faults);
     if (buffer == nullptr || capacity < layout.total) {
         return layout.total;
     }
     auto* base = reinterpret_cast<BYTE*>(buffer);
-    const bool clears = !world.lookupNextWritesOnlyTheResult;
+    const bool clears = !faults.lookupNextWritesOnlyTheResult;
     if (clears) {
         std::memset(base, 0, layout.total);
     }
@@ -61,7 +61,7 @@ std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* 
         SOCKADDR_BTH_DESKTOP whole;
         int length = sizeof whole;
         WriteBthAddress(*result.address, reinterpret_cast<sockaddr*>(&whole), &length);
-        length = AddressLength(world);
+        length = AddressLength(faults);
         auto* socketAddress = reinterpret_cast<sockaddr*>(base + layout.socketAddress);
         std::memcpy(socketAddress, &whole, static_cast<std::size_t>(length));
         auto* info = reinterpret_cast<CSADDR_INFO*>(base + layout.addressInfo);

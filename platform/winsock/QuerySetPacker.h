@@ -9,9 +9,9 @@
 
 namespace platform::winsock {
 
-// The bytes that the result needs with these LUP_RETURN_ flags, laid out as the world's stack
-// does. Nothing is written unless they fit into capacity.
+// The bytes that the result needs with these LUP_RETURN_ flags, laid out as the stack
+// does under these fault settings. Nothing is written unless they fit into capacity.
 std::size_t PackQuerySet(const LookupResult& result, DWORD flags, WSAQUERYSETW* buffer, std::size_t capacity,
-                         const WinsockFaults& world);
+                         const WinsockFaults& faults);
 
 }  // namespace platform::winsock

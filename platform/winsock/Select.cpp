@@ -124,8 +124,8 @@ int Wait(std::vector<platform::radio::PollRequest>& requests, long long timeoutM
 int select(int, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const timeval* timeout)
 {
     using Calls = platform::winsock::WinsockCalls;
-    using World = platform::winsock::WinsockFaults;
-    if (const int error = platform::winsock::BeginCall(&Calls::select, &World::selectError); error != 0) {
+    using Faults = platform::winsock::WinsockFaults;
+    if (const int error = platform::winsock::BeginCall(&Calls::select, &Faults::selectError); error != 0) {
         return Fail(error);
     }
     const auto timeoutMs = TimeoutMs(timeout);

@@ -95,9 +95,9 @@ int Delete(const BTHNS_SETBLOB& header)
 INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD controlFlags)
 {
     using Calls = platform::winsock::WinsockCalls;
-    using World = platform::winsock::WinsockFaults;
+    using Faults = platform::winsock::WinsockFaults;
     RecordSetService(registration, operation, controlFlags);
-    if (const int error = platform::winsock::BeginCall(&Calls::setService, &World::setServiceError); error != 0) {
+    if (const int error = platform::winsock::BeginCall(&Calls::setService, &Faults::setServiceError); error != 0) {
         return Fail(error);
     }
     if (registration == nullptr || registration->dwSize < sizeof(WSAQUERYSETW) || registration->dwNameSpace != NS_BTH) {

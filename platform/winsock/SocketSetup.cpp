@@ -14,11 +14,11 @@ using platform::winsock::FailFromErrno;
 using platform::winsock::SocketEntry;
 using platform::winsock::SocketTable;
 using Calls = platform::winsock::WinsockCalls;
-using World = platform::winsock::WinsockFaults;
+using Faults = platform::winsock::WinsockFaults;
 
 SOCKET socket(int addressFamily, int type, int protocol)
 {
-    int error = BeginCall(&Calls::socket, &World::socketError);
+    int error = BeginCall(&Calls::socket, &Faults::socketError);
     if (error == 0 && addressFamily != AF_BTH) {
         error = WSAEAFNOSUPPORT;
     } else if (error == 0 && type != SOCK_STREAM) {
@@ -65,7 +65,7 @@ int CheckBindAddress(const sockaddr* name, int nameLength, int& channel)
 
 int bind(SOCKET s, const sockaddr* name, int nameLength)
 {
-    if (const int error = BeginCall(&Calls::bind, &World::bindError); error != 0) {
+    if (const int error = BeginCall(&Calls::bind, &Faults::bindError); error != 0) {
         return Fail(error);
     }
     const auto entry = SocketTable::Find(s);
@@ -89,7 +89,7 @@ int bind(SOCKET s, const sockaddr* name, int nameLength)
 
 int getsockname(SOCKET s, sockaddr* name, int* nameLength)
 {
-    if (const int error = BeginCall(&Calls::getsockname, &World::getsocknameError); error != 0) {
+    if (const int error = BeginCall(&Calls::getsockname, &Faults::getsocknameError); error != 0) {
         return Fail(error);
     }
     const auto entry = SocketTable::Find(s);
@@ -117,7 +117,7 @@ int getsockname(SOCKET s, sockaddr* name, int* nameLength)
 
 int listen(SOCKET s, int backlog)
 {
-    if (const int error = BeginCall(&Calls::listen, &World::listenError); error != 0) {
+    if (const int error = BeginCall(&Calls::listen, &Faults::listenError); error != 0) {
         return Fail(error);
     }
     const auto entry = SocketTable::Find(s);

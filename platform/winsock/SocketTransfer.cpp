@@ -16,7 +16,7 @@ using platform::winsock::FailFromErrno;
 using platform::winsock::SocketEntry;
 using platform::winsock::SocketTable;
 using Calls = platform::winsock::WinsockCalls;
-using World = platform::winsock::WinsockFaults;
+using Faults = platform::winsock::WinsockFaults;
 
 namespace {
 
@@ -69,7 +69,7 @@ SOCKET accept(SOCKET s, sockaddr* address, int* addressLength)
         Fail(error);
         return INVALID_SOCKET;
     };
-    if (const int error = BeginCall(&Calls::accept, &World::acceptError); error != 0) {
+    if (const int error = BeginCall(&Calls::accept, &Faults::acceptError); error != 0) {
         return fail(error);
     }
     const auto entry = SocketTable::Find(s);
@@ -140,7 +140,7 @@ int StartConnecting(SocketEntry& entry)
 int connect(SOCKET s, const sockaddr* name, int nameLength)
 {
     RecordConnectAddress(name, nameLength);
-    if (const int error = BeginCall(&Calls::connect, &World::connectError); error != 0) {
+    if (const int error = BeginCall(&Calls::connect, &Faults::connectError); error != 0) {
         return Fail(error);
     }
     const auto entry = SocketTable::Find(s);
@@ -173,7 +173,7 @@ namespace {
 
 // send and recv alike: the checks of the call, then move does the transfer on the stream.
 template <typename Move>
-int Transfer(SOCKET s, const void* buffer, int length, int flags, std::size_t Calls::*counter, int World::*fault,
+int Transfer(SOCKET s, const void* buffer, int length, int flags, std::size_t Calls::*counter, int Faults::*fault,
              Move move)
 {
     if (const int error = BeginCall(counter, fault); error != 0) {
@@ -202,7 +202,7 @@ int Transfer(SOCKET s, const void* buffer, int length, int flags, std::size_t Ca
 
 int send(SOCKET s, const char* buffer, int length, int flags)
 {
-    return Transfer(s, buffer, length, flags, &Calls::send, &World::sendError,
+    return Transfer(s, buffer, length, flags, &Calls::send, &Faults::sendError,
                     [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& sent) {
                         return BlockingCall(stream.Fd(), true, [&] { return stream.Send(buffer, count, sent); });
                     });
@@ -210,7 +210,7 @@ int send(SOCKET s, const char* buffer, int length, int flags)
 
 int recv(SOCKET s, char* buffer, int length, int flags)
 {
-    return Transfer(s, buffer, length, flags, &Calls::recv, &World::recvError,
+    return Transfer(s, buffer, length, flags, &Calls::recv, &Faults::recvError,
                     [buffer](platform::radio::RfcommStream& stream, std::size_t count, std::size_t& received) {
                         return BlockingCall(stream.Fd(), false,
                                             [&] { return stream.Receive(buffer, count, received); });

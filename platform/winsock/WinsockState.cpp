@@ -18,7 +18,7 @@ constexpr WORD LOWEST_VERSION = 0x0101;
 
 struct State {
     std::mutex mutex;
-    WinsockFaults world;
+    WinsockFaults faults;
     WinsockCalls calls;
     bool recording = false;
     WinsockArguments arguments;
@@ -48,7 +48,7 @@ void DescribeStart(WORD granted, WORD highest, WSADATA& data)
 
 }  // namespace
 
-int BeginCall(CallCounter counter, WorldFailure failure)
+int BeginCall(CallCounter counter, FaultSetting failure)
 {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
@@ -56,14 +56,14 @@ int BeginCall(CallCounter counter, WorldFailure failure)
     if (state.starts == 0) {
         return WSANOTINITIALISED;
     }
-    return failure != nullptr ? state.world.*failure : 0;
+    return failure != nullptr ? state.faults.*failure : 0;
 }
 
 WinsockFaults CurrentFaults()
 {
     State& state = Shared();
     std::lock_guard lock(state.mutex);
-    return state.world;
+    return state.faults;
 }
 
 bool RecordingCalls()
@@ -99,8 +99,8 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     if (state.recording) {
         state.arguments.startupVersions.push_back(versionRequested);
     }
-    if (state.world.startupError != 0) {
-        return state.world.startupError;
+    if (state.faults.startupError != 0) {
+        return state.faults.startupError;
     }
     if (data == nullptr) {
         return WSAEFAULT;
@@ -109,7 +109,7 @@ int WSAStartup(WORD versionRequested, LPWSADATA data)
     if (VersionOrder(versionRequested) < VersionOrder(platform::winsock::LOWEST_VERSION)) {
         return WSAVERNOTSUPPORTED;
     }
-    const WORD offered = state.world.offeredVersion;
+    const WORD offered = state.faults.offeredVersion;
     const WORD granted = VersionOrder(versionRequested) <= VersionOrder(offered) ? versionRequested : offered;
     platform::winsock::DescribeStart(granted, offered, *data);
     ++state.starts;
@@ -145,7 +145,7 @@ namespace platform::winsock {
 void SetWinsockFaults(const WinsockFaults& faults)
 {
     std::lock_guard lock(Shared().mutex);
-    Shared().world = faults;
+    Shared().faults = faults;
 }
 
 void RecordWinsockCalls(bool on)
@@ -162,7 +162,7 @@ void ResetWinsock()
     SocketTable::CloseAll();
     LookupTable::CloseAll();
     std::lock_guard lock(Shared().mutex);
-    Shared().world = {};
+    Shared().faults = {};
     Shared().calls = {};
     Shared().arguments = {};
     Shared().starts = 0;

@@ -10,11 +10,11 @@
 namespace platform::winsock {
 
 using CallCounter = std::size_t WinsockCalls::*;
-using WorldFailure = int WinsockFaults::*;
+using FaultSetting = int WinsockFaults::*;
 
 // Counts the call and tells whether it may go on: 0, WSANOTINITIALISED, or the failure that
-// the world gives this call.
-int BeginCall(CallCounter counter, WorldFailure failure = nullptr);
+// the fault settings give this call.
+int BeginCall(CallCounter counter, FaultSetting failure = nullptr);
 // The fault settings that hold now.
 WinsockFaults CurrentFaults();
 

@@ -7,6 +7,7 @@
 #include <fstream>
 
 #include "platform/framework/Window.h"
+#include "platform/testing/OpenSockets.h"
 
 namespace quorrindesk::test {
 
@@ -40,8 +41,6 @@ void BarcodeListHome::Write(const std::string& content) const
 
 DeskTest::DeskTest()
 {
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
     WSADATA data;
     EXPECT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
 }
@@ -50,8 +49,6 @@ DeskTest::~DeskTest()
 {
     EXPECT_EQ(platform::testing::OpenLookupCount(), 0u) << "every lookup that began has ended";
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
 }
 
 std::u16string OpenDialog::FieldText() const

@@ -11,8 +11,8 @@
 
 #include "Quorrindesk/QuorrindeskDlg.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
+#include "platform/testing/WinsockRecording.h"
 #include "tests/support/FakeHandheld.h"
 #include "tests/support/TemporaryFolder.h"
 

@@ -15,7 +15,7 @@ namespace {
 
 using namespace quorrindesk::test;
 using platform::testing::RadioPeer;
-using platform::testing::WinsockCallCounts;
+using platform::winsock::WinsockCallCounts;
 
 constexpr BTH_ADDR FIRST = 0x000000000011;
 constexpr BTH_ADDR SECOND = 0x000000000022;
@@ -41,7 +41,7 @@ protected:
             folder = primed.Path();
         }
         std::filesystem::remove_all(folder);
-        platform::testing::ResetWinsock();
+        platform::winsock::ResetWinsock();
         WSADATA data;
         EXPECT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
     }
@@ -64,7 +64,7 @@ protected:
     std::vector<BYTE> PatternDestination()
     {
         dialog_.SendPattern();
-        const auto addresses = platform::testing::WinsockCallArguments().connectAddresses;
+        const auto addresses = platform::winsock::WinsockCallArguments().connectAddresses;
         return addresses.empty() ? std::vector<BYTE>{} : addresses.back();
     }
 
@@ -185,9 +185,9 @@ TEST_F(Discovery, EveryResultFindsItsBlockZeroedInFull)
     RadioPeer& device = Device(FIRST);
     device.AddRecord(0x10000, ServiceRecord("vibrations", 5));
     device.AddRecord(0x10001, ServiceRecord("vibration", 6));
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.lookupNextWritesOnlyTheResult = true;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     EXPECT_TRUE(SameAddress(Search(dialog_, FIRST), FIRST, 6));
 }
 
@@ -196,9 +196,9 @@ TEST_F(Discovery, ARecordWhoseAddressIsShorterThanTheWholeIsPassedOver)
 {
     Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 5));
     for (const int length : {1, 16, 29, 30}) {
-        platform::testing::WinsockWorld world;
+        platform::winsock::WinsockFaults world;
         world.lookupAddressLength = length;
-        platform::testing::SetWinsockWorld(world);
+        platform::winsock::SetWinsockFaults(world);
         const auto found = Search(dialog_, FIRST);
         if (length == static_cast<int>(sizeof(SOCKADDR_BTH))) {
             EXPECT_TRUE(SameAddress(found, FIRST, 5));
@@ -245,13 +245,13 @@ TEST_F(Discovery, AnInquiryThatFailsTellsWhy)
         {0, WSA_E_NO_MORE, NOT_FOUND},
     };
     for (const FailureCase& c : cases) {
-        platform::testing::ResetWinsock();
+        platform::winsock::ResetWinsock();
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
-        platform::testing::WinsockWorld world;
+        platform::winsock::WinsockFaults world;
         world.lookupBeginError = c.beginError;
         world.lookupNextError = c.nextError;
-        platform::testing::SetWinsockWorld(world);
+        platform::winsock::SetWinsockFaults(world);
         EXPECT_EQ(Find(), FALSE) << platform::ToUtf8(c.text);
         EXPECT_EQ(failure_, c.text);
         EXPECT_TRUE(AddressUntouched());
@@ -277,11 +277,11 @@ TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffe
 {
     Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 1));
     ASSERT_EQ(Find(), TRUE);
-    const auto arguments = platform::testing::WinsockCallArguments();
+    const auto arguments = platform::winsock::WinsockCallArguments();
     EXPECT_EQ(arguments.lookupBeginFlags, (std::vector<DWORD>{LUP_CONTAINERS | LUP_FLUSHCACHE,
                                                                LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR}));
     EXPECT_EQ(arguments.lookupNexts,
-              (std::vector<platform::testing::LookupNextCall>{{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, 2048},
+              (std::vector<platform::winsock::LookupNextCall>{{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, 2048},
                                                               {LUP_RETURN_NAME | LUP_RETURN_ADDR, 2048}}));
 }
 

@@ -6,8 +6,8 @@
 namespace {
 
 using namespace quorrindesk::test;
-using platform::testing::WinsockCallCounts;
-using platform::testing::WinsockStartCount;
+using platform::winsock::WinsockCallCounts;
+using platform::winsock::WinsockStartCount;
 
 constexpr char OK[] = "LLLPLSL";
 constexpr char NIL[] = "LSPSSPSLSS";
@@ -28,11 +28,11 @@ protected:
         });
     }
 
-    void SetWorld(void (*change)(platform::testing::WinsockWorld&))
+    void SetWorld(void (*change)(platform::winsock::WinsockFaults&))
     {
-        platform::testing::WinsockWorld world;
+        platform::winsock::WinsockFaults world;
         change(world);
-        platform::testing::SetWinsockWorld(world);
+        platform::winsock::SetWinsockFaults(world);
     }
 
     FakeHandheld handheld_{air_.Path()};
@@ -59,7 +59,7 @@ TEST_F(PatternSender, EachPatternTravelsWholeInOneSendWithoutItsZero)
     EXPECT_EQ(calls.connect, std::size(patterns));
     EXPECT_EQ(calls.closesocket, std::size(patterns));
     EXPECT_EQ(WinsockStartCount(), 1) << "the program's own start, and every send's start cleaned up";
-    EXPECT_EQ(platform::testing::WinsockCallArguments().startupVersions,
+    EXPECT_EQ(platform::winsock::WinsockCallArguments().startupVersions,
               (std::vector<WORD>{MAKEWORD(1, 1), MAKEWORD(2, 2), MAKEWORD(2, 2), MAKEWORD(2, 2), MAKEWORD(2, 2)}))
         << "the program's start, then each send's own";
     EXPECT_TRUE(boxes_.Boxes().empty());
@@ -88,7 +88,7 @@ TEST_F(PatternSender, AFailedConnectShowsNothingWithoutTheErrorSwitch)
 
 struct EarlyFailureCase {
     const char* name;
-    void (*change)(platform::testing::WinsockWorld&);
+    void (*change)(platform::winsock::WinsockFaults&);
     std::u16string text;
     std::size_t sockets;   // socket calls of the greeting and the pattern
     std::size_t cleanups;  // the sends' own clean-ups: none for a start that failed
@@ -105,7 +105,7 @@ TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsG
     home_.Write("Milk$123\n");
     for (const EarlyFailureCase& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::testing::ResetWinsock();
+        platform::winsock::ResetWinsock();
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
         boxes_.Clear();

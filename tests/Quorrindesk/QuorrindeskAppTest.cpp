@@ -16,8 +16,6 @@ using platform::testing::ShellStart;
 
 class Application : public DeskTest {
 protected:
-    Application() { platform::testing::ResetShellStarts(); }
-
     void ExpectCommonControlsStartedOnce()
     {
         const auto starts = platform::testing::ShellStarts();
@@ -39,16 +37,16 @@ TEST_F(Application, RunsTheDialogOnceUnderItsRegistryKeyAndEnds)
     ASSERT_NE(theApp.m_pszRegistryKey, nullptr);
     EXPECT_EQ(std::u16string(theApp.m_pszRegistryKey), u"Vom lokalen Anwendungs-Assistenten generierte Anwendungen");
     EXPECT_EQ(theApp.m_pMainWnd, nullptr);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 2) << "the framework's start stays for the program's run";
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 2) << "the framework's start stays for the program's run";
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
 TEST_F(Application, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyWindow)
 {
     FakeHandheld handheld(air_.Path());
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.startupError = WSASYSNOTREADY;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     EXPECT_EQ(theApp.InitInstance(), FALSE);
     const auto shown = boxes_.Boxes();
     ASSERT_EQ(shown.size(), 1u);
@@ -58,7 +56,7 @@ TEST_F(Application, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyWindow)
     EXPECT_EQ(shown[0].owner, nullptr);
     ExpectCommonControlsStartedOnce();
     EXPECT_TRUE(views_.Views().empty());
-    EXPECT_EQ(platform::testing::WinsockCallCounts().lookupBegin, 0u);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().lookupBegin, 0u);
     EXPECT_TRUE(handheld.Patterns().empty());
 }
 

@@ -14,7 +14,7 @@ namespace {
 using namespace quorrindesk::test;
 using platform::Input;
 using platform::testing::ControlIn;
-using platform::testing::WinsockCallCounts;
+using platform::winsock::WinsockCallCounts;
 
 constexpr char OK[] = "LLLPLSL";
 constexpr char NIL[] = "LSPSSPSLSS";

@@ -11,8 +11,8 @@
 namespace {
 
 using namespace quorrindesk::test;
-using platform::testing::WinsockCallCounts;
-using platform::testing::WinsockStartCount;
+using platform::winsock::WinsockCallCounts;
+using platform::winsock::WinsockStartCount;
 
 const std::u16string CONNECT_FAILED = u"Connect failed - Please start the bluetooth server on your mobile phone";
 
@@ -55,9 +55,9 @@ TEST_F(WithTheErrorSwitch, AFailedConnectIsShown)
 
 TEST_F(WithTheErrorSwitch, AFailedSendShowsNothing)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.sendError = WSAECONNRESET;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     RunInStartedDialog([](OpenDialog&) {});
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(WinsockCallCounts().closesocket, 1u);
@@ -66,16 +66,16 @@ TEST_F(WithTheErrorSwitch, AFailedSendShowsNothing)
 
 TEST_F(WithTheErrorSwitch, AFailureBeforeTheConnectIsShownAsWithoutIt)
 {
-    const std::pair<void (*)(platform::testing::WinsockWorld&), std::u16string> cases[] = {
+    const std::pair<void (*)(platform::winsock::WinsockFaults&), std::u16string> cases[] = {
         {[](auto& world) { world.startupError = WSASYSNOTREADY; }, u"WSAStartup failed"},
         {[](auto& world) { world.socketError = WSAEMFILE; }, u"socket failed"},
     };
     for (const auto& [change, text] : cases) {
         SCOPED_TRACE(platform::ToUtf8(text));
         boxes_.Clear();
-        platform::testing::WinsockWorld world;
+        platform::winsock::WinsockFaults world;
         change(world);
-        platform::testing::SetWinsockWorld(world);
+        platform::winsock::SetWinsockFaults(world);
         RunInStartedDialog([&](OpenDialog& dialog) { owner_ = dialog.m_hWnd; });
         EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{text}) << "the greeting's";
         ExpectShownByTheDialog(platform::ProgramName());

@@ -5,9 +5,9 @@
 #include <vector>
 
 #include "platform/kernel/KernelObject.h"
-#include "platform/testing/WinsockWorld.h"
-#include "tests/support/PeerSocket.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/Quorrinhand/ServerOnVirtualTime.h"
+#include "tests/support/PeerSocket.h"
 
 namespace {
 
@@ -29,7 +29,7 @@ std::string Garbage(std::size_t length)
 
 std::size_t Reads()
 {
-    return platform::testing::WinsockCallCounts().recv;
+    return platform::winsock::WinsockCallCounts().recv;
 }
 
 TEST_F(HostilePeers, EachIsDealtWithWhileHeldConnectionsWaitAndTheServerServesOthers)

@@ -6,9 +6,9 @@
 #include <thread>
 #include <vector>
 
-#include "platform/testing/WinsockWorld.h"
-#include "tests/support/PeerSocket.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/Quorrinhand/ServerOnVirtualTime.h"
+#include "tests/support/PeerSocket.h"
 
 namespace {
 
@@ -37,7 +37,7 @@ TEST_F(ManyConnections, AThousandConnectionsFromTenPeersAllPlayAndLeaveNothingBe
     // Each "S" switches the vibrator on and off once, so the switches count the patterns played.
     EXPECT_TRUE(WaitUntil([] { return Switches() == 2 * kConnections; })) << Switches() << " switches";
     EXPECT_TRUE(WaitUntil([] { return ServingThreads() == 0; }));
-    const auto calls = platform::testing::WinsockCallCounts();
+    const auto calls = platform::winsock::WinsockCallCounts();
     EXPECT_EQ(calls.accept, kConnections);
     EXPECT_EQ(calls.recv, kConnections);
     EXPECT_TRUE(boxes_.Boxes().empty());

@@ -64,7 +64,7 @@ TEST_F(Player, FixedPatternsTakeTheirNominalTime)
         std::size_t pulses;
     } cases[] = {{PATTERN_NIL, 5200, 8}, {PATTERN_END, 4400, 6}, {"W", 1400, 0}, {"", 0, 0}};
     for (const auto& c : cases) {
-        platform::testing::ResetVibrator();
+        platform::ResetVibrator();
         const long long start = NowMs();
         Play(c.pattern);
         EXPECT_EQ(NowMs() - start, c.ms) << c.pattern;
@@ -84,7 +84,7 @@ TEST_F(Player, OtherBytesTakeNoTime)
     Play("SxS");
     const auto withByte = Edges();
     const long long withByteMs = NowMs();
-    platform::testing::ResetVibrator();
+    platform::ResetVibrator();
     const long long start = NowMs();
     Play("SS");
     EXPECT_EQ(NowMs() - start, withByteMs);
@@ -106,9 +106,9 @@ TEST_F(Player, CancelSetBeforeTheStartPlaysNothing)
 
 TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 {
-    auto world = platform::testing::VibratorWorld{};
+    auto world = platform::VibratorFaults{};
     world.ledCount = 0;
-    platform::testing::SetVibratorWorld(world);
+    platform::SetVibratorFaults(world);
     Play(PATTERN_OK);
     EXPECT_TRUE(Edges().empty());
     EXPECT_EQ(NowMs(), 6 * 200 + 600);
@@ -116,7 +116,6 @@ TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 
 TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
 {
-    platform::testing::ResetVibrator();
     const platform::testing::VibratorRecording recording;
     platform::VirtualClock clock(platform::VirtualClock::Mode::Manual);
     platform::SetClock(&clock);
@@ -131,7 +130,7 @@ TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
     clock.Advance(5000ms);
     ASSERT_EQ(WaitForSingleObject(player, INFINITE), WAIT_OBJECT_0);
     EXPECT_EQ(clock.Sleeps(), (std::vector<platform::Milliseconds>{600ms, 200ms}));
-    const auto switches = platform::testing::VibratorSwitches();
+    const auto switches = platform::VibratorSwitches();
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_EQ(switches[1].time, 600ms);
     EXPECT_FALSE(switches[1].on);

@@ -3,24 +3,17 @@
 
 #include "Quorrinhand/QuorrinhandApp.h"
 #include "platform/framework/Input.h"
+#include "platform/radio/RadioFaults.h"
 #include "platform/testing/InputScript.h"
-#include "platform/testing/ShellStartRecorder.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
+#include "platform/testing/ShellStartRecorder.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
 class HandheldStart : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetShellStarts();
-    }
-    void TearDown() override { platform::testing::ResetWinsock(); }
-
     platform::testing::PrivateAir air_{0x00A1A1A1A1A1, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
 };
@@ -29,12 +22,12 @@ TEST_F(HandheldStart, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyDialog)
 {
     const struct {
         const char* name;
-        platform::testing::WinsockWorld world;
+        platform::winsock::WinsockFaults world;
     } worlds[] = {{"start fails", {.startupError = 10091}}, {"only version 1.0", {.offeredVersion = 0x0001}}};
     for (const auto& world : worlds) {
         SCOPED_TRACE(world.name);
         boxes_.Clear();
-        platform::testing::SetWinsockWorld(world.world);
+        platform::winsock::SetWinsockFaults(world.world);
         EXPECT_FALSE(theApp.InitInstance());
         ASSERT_EQ(boxes_.Boxes().size(), 1u);
         const auto box = boxes_.Boxes().front();
@@ -42,8 +35,8 @@ TEST_F(HandheldStart, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyDialog)
         EXPECT_EQ(box.caption, platform::ProgramName());
         EXPECT_EQ(box.owner, nullptr);
         EXPECT_EQ(box.type, MB_OK | MB_ICONEXCLAMATION);
-        EXPECT_EQ(platform::testing::WinsockStartCount(), 0);
-        EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 0u);
+        EXPECT_EQ(platform::winsock::WinsockStartCount(), 0);
+        EXPECT_EQ(platform::radio::RadioCallCounts().getMode, 0u);
     }
 }
 
@@ -52,8 +45,8 @@ TEST_F(HandheldStart, TheDialogRunsAndTheProgramEndsWhenItCloses)
     platform::testing::InputScript script{platform::Input::CaptionOk()};
     EXPECT_FALSE(theApp.InitInstance());
     EXPECT_TRUE(boxes_.Boxes().empty());
-    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 2u);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);  // the framework's own start stays
+    EXPECT_EQ(platform::radio::RadioCallCounts().setMode, 2u);
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 1);  // the framework's own start stays
     ASSERT_NE(theApp.m_pszRegistryKey, nullptr);
     EXPECT_EQ(std::u16string(theApp.m_pszRegistryKey), u"Vom lokalen Anwendungs-Assistenten generierte Anwendungen");
     const auto starts = platform::testing::ShellStarts();

@@ -9,15 +9,16 @@
 #include "platform/framework/Input.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelObject.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/radio/BthUtil.h"
-#include "platform/testing/InputScript.h"
+#include "platform/radio/RadioFaults.h"
 #include "platform/testing/FailingKernelCalls.h"
+#include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VibratorRecording.h"
 #include "platform/testing/VirtualClock.h"
-#include "platform/testing/WinsockWorld.h"
 
 namespace {
 
@@ -29,19 +30,6 @@ const DialogState kStopped{true, false, u""};
 
 class HandheldDialog : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetVibrator();
-    }
-    void TearDown() override
-    {
-        platform::testing::Kernel().Reset();
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-    }
-
     INT_PTR Run(ObservedDialog& dialog, std::initializer_list<Input> inputs)
     {
         platform::testing::InputScript script(inputs);
@@ -87,7 +75,7 @@ TEST_F(HandheldDialog, OpensWithTheServerRunningAndTheButtonsFollowStopAndStart)
 
 TEST_F(HandheldDialog, AFailedFirstStartIsShownBeforeTheDialogAndTheButtonsChangeAllTheSame)
 {
-    platform::testing::SetRadioWorld({5, 0});
+    platform::radio::SetRadioFaults({5, 0});
     ObservedDialog dialog;
     Run(dialog, {Input::Click(IDC_STOP), Snapshot(), Input::Key(VK_ESCAPE)});
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"BthGetMode failed, error code 5"});
@@ -143,7 +131,7 @@ TEST_F(HandheldDialog, TestVibratorGivesOneSecondPulseWithTheServerStopped)
     ObservedDialog dialog;
     Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_TEST_VIBRATOR), Input::CaptionOk()});
     platform::SetClock(nullptr);
-    const auto switches = platform::testing::VibratorSwitches();
+    const auto switches = platform::VibratorSwitches();
     ASSERT_EQ(switches.size(), 2u);
     EXPECT_TRUE(switches[0].on);
     EXPECT_FALSE(switches[1].on);

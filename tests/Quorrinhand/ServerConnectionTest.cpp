@@ -3,6 +3,8 @@
 #include <memory>
 
 #include "platform/kernel/KernelObject.h"
+#include "platform/testing/OpenSockets.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
@@ -30,8 +32,8 @@ protected:
     // Sends one pattern and waits until its connection has been read and its player has ended.
     bool SendAndWaitUntilPlayed(const std::string& bytes)
     {
-        const std::size_t reads = platform::testing::WinsockCallCounts().recv;
-        return Send(bytes) && WaitUntil([&] { return platform::testing::WinsockCallCounts().recv > reads; }) &&
+        const std::size_t reads = platform::winsock::WinsockCallCounts().recv;
+        return Send(bytes) && WaitUntil([&] { return platform::winsock::WinsockCallCounts().recv > reads; }) &&
                WaitUntil(AllPlayersDone);
     }
 
@@ -60,13 +62,13 @@ TEST_F(ServerConnections, APeerThatClosesWithoutSendingIsReportedAndNothingPlays
 
 TEST_F(ServerConnections, AFailedReceiveShowsTheWinsockError)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.recvError = 10054;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     ASSERT_TRUE(Send("S"));
     ASSERT_TRUE(boxes_.WaitForBoxes(1));
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"Error occurred, code 10054"});
-    platform::testing::SetWinsockWorld({});
+    platform::winsock::SetWinsockFaults({});
     EXPECT_TRUE(WaitUntil(AllPlayersDone));
     EXPECT_EQ(Switches(), 0u);
 }
@@ -87,7 +89,7 @@ TEST_F(ServerConnections, OneReadOfAtMost255BytesIsThePattern)
     };
     for (const auto& c : cases) {
         SCOPED_TRACE(c.name);
-        platform::testing::ResetVibrator();
+        platform::ResetVibrator();
         ASSERT_TRUE(SendAndWaitUntilPlayed(c.bytes));
         EXPECT_EQ(Switches(), c.switches);
     }

@@ -15,31 +15,17 @@
 
 #include "Quorrinhand/VibrationServer.h"
 #include "RawConnection.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/VibratorWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/VibratorRecording.h"
 #include "tests/support/WaitUntil.h"
 
 class ServerOnPrivateAir : public ::testing::Test {
 protected:
     static constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;
-
-    void SetUp() override
-    {
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-        platform::testing::ResetVibrator();
-        platform::testing::Kernel().Reset();
-    }
-    void TearDown() override
-    {
-        platform::testing::Kernel().Reset();
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
-    }
 
     std::string DevicePath() const { return air_.DevicePath(kHandheld); }
 
@@ -76,7 +62,7 @@ protected:
     // A connection held open by the test, straight on the channel's Unix socket.
     int OpenConnection() const { return ConnectUnixSocket(DevicePath() + "/rfcomm/" + std::to_string(Channel())); }
 
-    static std::size_t Switches() { return platform::testing::VibratorSwitches().size(); }
+    static std::size_t Switches() { return platform::VibratorSwitches().size(); }
 
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;

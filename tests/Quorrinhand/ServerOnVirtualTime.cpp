@@ -4,11 +4,12 @@
 #include <thread>
 
 #include "platform/kernel/KernelObject.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/FailingKernelCalls.h"
+#include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/VibratorWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
@@ -27,10 +28,6 @@ std::size_t EntriesIn(const std::string& folder)
 
 void ServerOnVirtualTime::SetUp()
 {
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
-    platform::testing::ResetVibrator();
-    platform::testing::Kernel().Reset();
     platform::SetClock(&clock_);
     // As the program's framework does, for its whole run.
     WSADATA data;
@@ -52,8 +49,6 @@ void ServerOnVirtualTime::TearDown()
     StopAndDestroyServer();
     EXPECT_TRUE(time_.End()) << "every thread of the server ended on virtual time";
     WSACleanup();
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
 }
 
 std::string ServerOnVirtualTime::ChannelPath() const
@@ -93,12 +88,12 @@ void ServerOnVirtualTime::ExpectNothingLeftBehind()
     EXPECT_EQ(after.descriptors, before_.descriptors);
     EXPECT_EQ(after.handles, before_.handles);
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 1) << "the framework's start alone";
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 1) << "the framework's start alone";
 }
 
 std::size_t ServerOnVirtualTime::Switches()
 {
-    return platform::testing::VibratorSwitches().size();
+    return platform::VibratorSwitches().size();
 }
 
 std::size_t ServerOnVirtualTime::ServingThreads()

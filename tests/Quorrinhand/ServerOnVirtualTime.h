@@ -14,8 +14,8 @@
 
 #include "Quorrinhand/VibrationServer.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/PrivateAir.h"
+#include "platform/testing/VibratorRecording.h"
 #include "tests/support/VirtualTime.h"
 #include "tests/support/WaitUntil.h"
 

@@ -6,11 +6,14 @@
 
 #include "platform/kernel/Kernel.h"
 #include "platform/radio/BthUtil.h"
+#include "platform/radio/RadioFaults.h"
+#include "platform/testing/OpenSockets.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
-using platform::testing::RadioWorld;
-using platform::testing::WinsockWorld;
+using platform::radio::RadioFaults;
+using platform::winsock::WinsockFaults;
 
 TEST_F(ServerOnPrivateAir, StartPublishesTheServiceAndStopWithdrawsIt)
 {
@@ -20,13 +23,13 @@ TEST_F(ServerOnPrivateAir, StartPublishesTheServiceAndStopWithdrawsIt)
     EXPECT_EQ(Mode(), "2");
     EXPECT_EQ(RecordCount(), 1u);
     EXPECT_GE(Channel(), 1);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 1);
     EXPECT_TRUE(boxes_.Boxes().empty());
 
     server.Stop();
     EXPECT_EQ(Mode(), "1");
     EXPECT_EQ(RecordCount(), 0u);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 0);
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 0);
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
 }
 
@@ -49,15 +52,15 @@ TEST_F(ServerOnPrivateAir, StartOnARunningServerAndStopOnAStoppedOneDoNothing)
 {
     CVibrationServer server;
     server.Stop();
-    EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 0u);
+    EXPECT_EQ(platform::radio::RadioCallCounts().getMode, 0u);
     server.Start(address_);
-    const auto calls = platform::testing::WinsockCallCounts();
+    const auto calls = platform::winsock::WinsockCallCounts();
     server.Start(address_);
-    EXPECT_EQ(platform::testing::WinsockCallCounts().socket, calls.socket);
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().socket, calls.socket);
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 1);
     server.Stop();
     server.Stop();
-    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 2u);
+    EXPECT_EQ(platform::radio::RadioCallCounts().setMode, 2u);
     EXPECT_TRUE(boxes_.Boxes().empty());
 }
 
@@ -74,30 +77,30 @@ TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
 {
     const auto winsock = [](auto change) {
         return [change] {
-            WinsockWorld world;
+            WinsockFaults world;
             change(world);
-            platform::testing::SetWinsockWorld(world);
+            platform::winsock::SetWinsockFaults(world);
         };
     };
     const std::vector<StartFailure> failures = {
-        {"radio mode unreadable", [] { platform::testing::SetRadioWorld(RadioWorld{5, 0}); },
+        {"radio mode unreadable", [] { platform::radio::SetRadioFaults(RadioFaults{5, 0}); },
          {u"BthGetMode failed, error code 5"}, "1", 0, 0},
-        {"radio mode unsettable", [] { platform::testing::SetRadioWorld(RadioWorld{0, 1168}); },
+        {"radio mode unsettable", [] { platform::radio::SetRadioFaults(RadioFaults{0, 1168}); },
          {u"BthSetMode failed, error code 1168"}, "1", 0, 0},
-        {"winsock does not start", winsock([](WinsockWorld& w) { w.startupError = 10091; }),
+        {"winsock does not start", winsock([](WinsockFaults& w) { w.startupError = 10091; }),
          {u"WSAStartup failed"}, "2", 0, 0},
-        {"no socket", winsock([](WinsockWorld& w) { w.socketError = 10024; }), {u"socket failed"}, "2", 1, 0},
-        {"bind refused", winsock([](WinsockWorld& w) { w.bindError = 10048; }), {u"Init failed"}, "2", 1, 0},
-        {"registration refused", winsock([](WinsockWorld& w) { w.setServiceError = 10022; }),
+        {"no socket", winsock([](WinsockFaults& w) { w.socketError = 10024; }), {u"socket failed"}, "2", 1, 0},
+        {"bind refused", winsock([](WinsockFaults& w) { w.bindError = 10048; }), {u"Init failed"}, "2", 1, 0},
+        {"registration refused", winsock([](WinsockFaults& w) { w.setServiceError = 10022; }),
          {u"Registering of Bluetooth service failed, error code WSAEINVAL", u"Init failed"}, "2", 1, 0},
-        {"listen refused", winsock([](WinsockWorld& w) { w.listenError = 10022; }), {u"listen failed"}, "2", 1, 1},
+        {"listen refused", winsock([](WinsockFaults& w) { w.listenError = 10022; }), {u"listen failed"}, "2", 1, 1},
         {"no event", [] { platform::testing::Kernel().eventCreationFailures = 1; }, {u"CreateEvent failed"}, "2", 1, 1},
         {"no thread", [] { platform::testing::Kernel().threadCreationFailures = 1; }, {u"CreateThread failed"}, "2", 1, 1},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);
-        platform::testing::ResetWinsock();
-        platform::testing::ResetRadioWorld();
+        platform::winsock::ResetWinsock();
+        platform::radio::ResetRadioFaults();
         // Emptied in place: the device holds its records folder open.
         std::error_code noFolderYet;
         for (const auto& record : std::filesystem::directory_iterator(DevicePath() + "/records", noFolderYet)) {
@@ -117,9 +120,9 @@ TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
             EXPECT_EQ(box.type, MB_OK);
         }
         EXPECT_EQ(address_[0], 0);
-        platform::testing::ResetRadioWorld();
+        platform::radio::ResetRadioFaults();
         EXPECT_EQ(Mode(), failure.mode);
-        EXPECT_EQ(platform::testing::WinsockStartCount(), failure.winsockStarts);
+        EXPECT_EQ(platform::winsock::WinsockStartCount(), failure.winsockStarts);
         EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
         EXPECT_EQ(RecordCount(), failure.records);
 
@@ -142,11 +145,11 @@ TEST_F(ServerOnPrivateAir, TheSavedRadioModeComesBackWhateverItWas)
 TEST_F(ServerOnPrivateAir, AfterALateFailureTheNextStartSavesDiscoverable)
 {
     CVibrationServer server;
-    WinsockWorld world;
+    WinsockFaults world;
     world.listenError = 10022;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     server.Start(address_);
-    platform::testing::SetWinsockWorld(WinsockWorld{});
+    platform::winsock::SetWinsockFaults(WinsockFaults{});
     EXPECT_EQ(Mode(), "2");
 
     server.Reset();

@@ -75,7 +75,7 @@ protected:
     static std::vector<long long> SwitchOnTimes()
     {
         std::vector<long long> times;
-        for (const auto& change : platform::testing::VibratorSwitches()) {
+        for (const auto& change : platform::VibratorSwitches()) {
             if (change.on) {
                 times.push_back(Ms(change.time));
             }
@@ -146,7 +146,7 @@ TEST_F(ServerTimings, TwoPatternsHalfASecondApartPlayAtTheSameTime)
     ASSERT_TRUE(SendOn(1, "LLL"));
     SleepUntil(4000);
     std::vector<std::pair<long long, bool>> edges;
-    for (const auto& change : platform::testing::VibratorSwitches()) {
+    for (const auto& change : platform::VibratorSwitches()) {
         edges.emplace_back(Ms(change.time), change.on);
     }
     // The first plays from 50 ms, the second from 550 ms: three longs of 600 ms, 200 ms apart.

@@ -7,9 +7,9 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/sdp/Com.h"
+#include "platform/sdp/SdpState.h"
 #include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/SdpObjects.h"
 #include "tests/support/SdpFixtures.h"
 
 namespace {
@@ -32,7 +32,6 @@ struct Build {
 
 class ServiceRecordTest : public ::testing::Test {
 protected:
-    void TearDown() override { ResetSdpFaults(); }
 
     // Builds on this thread and checks what every build leaves: no object, COM stopped.
     static Build BuildFor(ULONG channel)
@@ -42,8 +41,8 @@ protected:
         CServiceRegistration registration;
         build.result = registration.BuildSdpRecord(channel, &build.stream, &build.size);
         build.boxes = recorder.Boxes();
-        EXPECT_EQ(LiveSdpObjectCount(), 0u);
-        EXPECT_EQ(ComInitCount(), 0);
+        EXPECT_EQ(platform::sdp::LiveObjectCount(), 0u);
+        EXPECT_EQ(platform::sdp::ComInitCount(), 0);
         return build;
     }
 
@@ -77,7 +76,7 @@ TEST_F(ServiceRecordTest, LeavesAnEarlierStartOfComInForce)
     BYTE* stream = nullptr;
     ULONG size = 0;
     ASSERT_TRUE(registration.BuildSdpRecord(3, &stream, &size));
-    EXPECT_EQ(ComInitCount(), 1);
+    EXPECT_EQ(platform::sdp::ComInitCount(), 1);
     std::free(stream);
     CoUninitialize();
 }

@@ -16,13 +16,15 @@
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
+#include "platform/testing/WinsockRecording.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/support/SdpFixtures.h"
 
 namespace {
 
 using namespace platform::testing;
+using namespace platform::winsock;
 
 constexpr ULONGLONG DEVICE = 0x00A1B2C3D4E5;
 
@@ -39,7 +41,6 @@ class ServiceRegistrationTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        ResetWinsock();
         ASSERT_EQ(WSAStartup(MAKEWORD(2, 2), &wsaData_), 0);
         socket_ = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
         ASSERT_NE(socket_, INVALID_SOCKET);
@@ -49,8 +50,6 @@ protected:
     {
         closesocket(socket_);
         WSACleanup();
-        ResetWinsock();
-        ResetSdpFaults();
     }
 
     ULONG BoundChannel()
@@ -204,7 +203,7 @@ TEST_F(ServiceRegistrationTest, UnregisterWithoutRegisterCallsNothing)
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
 
-    SetWinsockWorld({.setServiceError = WSAEINVAL});
+    SetWinsockFaults({.setServiceError = WSAEINVAL});
     EXPECT_FALSE(registration_.Register(socket_));
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 1u);
@@ -223,7 +222,7 @@ TEST_F(ServiceRegistrationTest, SocketAlreadyBoundFailsWithoutAMessage)
 
 TEST_F(ServiceRegistrationTest, UnreadableAddressFailsWithoutAMessage)
 {
-    SetWinsockWorld({.getsocknameError = WSAEINVAL});
+    SetWinsockFaults({.getsocknameError = WSAEINVAL});
     EXPECT_FALSE(registration_.Register(socket_));
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
@@ -266,7 +265,7 @@ class StackRefuses : public ServiceRegistrationTest, public ::testing::WithParam
 
 TEST_P(StackRefuses, TheRegistrationWithItsCode)
 {
-    SetWinsockWorld({.setServiceError = GetParam().error});
+    SetWinsockFaults({.setServiceError = GetParam().error});
     EXPECT_FALSE(registration_.Register(socket_));
     registration_.Unregister();
     EXPECT_EQ(WinsockCallCounts().setService, 1u);

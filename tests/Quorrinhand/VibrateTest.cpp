@@ -5,7 +5,7 @@
 
 namespace {
 
-using platform::testing::VibratorWorld;
+using platform::VibratorFaults;
 
 class Pulse : public VibratorOnVirtualTime {};
 
@@ -18,11 +18,11 @@ TEST_F(Pulse, SwitchesOnForTheDurationThenOff)
 
 TEST_F(Pulse, BlinkTimingGoesBackAsItWasRead)
 {
-    VibratorWorld world;
+    VibratorFaults world;
     world.led0 = {0, 0, 1234, 567, 89, 10, 11};
-    platform::testing::SetVibratorWorld(world);
+    platform::SetVibratorFaults(world);
     ASSERT_TRUE(Vibrate(200));
-    const auto applied = platform::testing::VibratorSwitches();
+    const auto applied = platform::VibratorSwitches();
     ASSERT_EQ(applied.size(), 2u);
     for (const auto& change : applied) {
         const NLED_SETTINGS_INFO& settings = change.settings;
@@ -41,17 +41,17 @@ TEST_F(Pulse, EachFailureBeforeSwitchingOnReturnsFalseAtOnce)
 {
     const struct {
         const char* world;
-        void (*make)(VibratorWorld&);
+        void (*make)(VibratorFaults&);
     } cases[] = {
-        {"no LED", [](VibratorWorld& w) { w.ledCount = 0; }},
-        {"count cannot be read", [](VibratorWorld& w) { w.countReadFails = true; }},
-        {"settings cannot be read", [](VibratorWorld& w) { w.settingsReadFails = true; }},
-        {"switching on fails", [](VibratorWorld& w) { w.switchOnFails = true; }},
+        {"no LED", [](VibratorFaults& w) { w.ledCount = 0; }},
+        {"count cannot be read", [](VibratorFaults& w) { w.countReadFails = true; }},
+        {"settings cannot be read", [](VibratorFaults& w) { w.settingsReadFails = true; }},
+        {"switching on fails", [](VibratorFaults& w) { w.switchOnFails = true; }},
     };
     for (const auto& c : cases) {
-        VibratorWorld world;
+        VibratorFaults world;
         c.make(world);
-        platform::testing::SetVibratorWorld(world);
+        platform::SetVibratorFaults(world);
         const long long start = NowMs();
         EXPECT_FALSE(Vibrate(600)) << c.world;
         EXPECT_EQ(NowMs(), start) << c.world;
@@ -74,9 +74,9 @@ TEST_F(Pulse, MissingLibraryOrExportReturnsFalseWithoutTouchingTheLed)
 
 TEST_F(Pulse, FailedSwitchingOffReturnsFalseAfterTheFullPulse)
 {
-    VibratorWorld world;
+    VibratorFaults world;
     world.switchOffFails = true;
-    platform::testing::SetVibratorWorld(world);
+    platform::SetVibratorFaults(world);
     EXPECT_FALSE(Vibrate(600));
     EXPECT_EQ(NowMs(), 600);
     EXPECT_EQ(Edges(), (std::vector<Edge>{{0, true}}));

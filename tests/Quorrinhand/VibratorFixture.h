@@ -7,23 +7,16 @@
 #include <vector>
 
 #include "platform/kernel/Clock.h"
+#include "platform/nled/VibratorFaults.h"
 #include "platform/testing/MissingModules.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/testing/VibratorRecording.h"
 #include "platform/testing/VirtualClock.h"
 
 class VibratorOnVirtualTime : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        platform::testing::ResetVibrator();
-        platform::SetClock(&clock_);
-    }
-    void TearDown() override
-    {
-        platform::SetClock(nullptr);
-        platform::testing::RestoreModules();
-        platform::testing::ResetVibrator();
-    }
+    void SetUp() override { platform::SetClock(&clock_); }
+    // Before the clock goes.
+    void TearDown() override { platform::SetClock(nullptr); }
 
     struct Edge {
         long long ms;
@@ -38,7 +31,7 @@ protected:
     static std::vector<Edge> Edges()
     {
         std::vector<Edge> edges;
-        for (const auto& change : platform::testing::VibratorSwitches()) {
+        for (const auto& change : platform::VibratorSwitches()) {
             edges.push_back({std::chrono::duration_cast<std::chrono::milliseconds>(change.time).count(), change.on});
         }
         return edges;

@@ -65,6 +65,15 @@ const Layer* LayerOf(const std::string& part)
     return nullptr;
 }
 
+bool IsSeam(const std::string& path)
+{
+    const std::string faults = "Faults.h";
+    const bool isFaults =
+        path.size() >= faults.size() && path.compare(path.size() - faults.size(), faults.size(), faults) == 0;
+    return isFaults || path == "platform/framework/MessageBoxInterceptor.h" ||
+           path == "platform/shell/ShellStartObserver.h";
+}
+
 std::string Listed(const std::vector<std::string>& parts)
 {
     std::string text;
@@ -137,6 +146,14 @@ std::optional<std::string> BrokenTestRule(const std::string& from, const std::st
         return std::nullopt;
     }
     return from + " includes of tests/ only its own files and " + kSharedTestFolder;
+}
+
+std::optional<std::string> BrokenSeamRule(const std::string& from, const std::string& target)
+{
+    if (!IsSeam(target) || PartOf(target) == from || IsIn(from, kTestSupport)) {
+        return std::nullopt;
+    }
+    return "a seam is included only by its own area and by test code";
 }
 
 }  // namespace layers

@@ -24,4 +24,9 @@ std::string TestFolderOf(const std::string& path);
 // no test folder); nullopt when the include is allowed.
 std::optional<std::string> BrokenTestRule(const std::string& from, const std::string& to);
 
+// The rule that a file of part `from` breaks by including the header `target` when that header
+// is a seam that tests turn (an area's *Faults.h, the message box interceptor, the shell start
+// observer): only its own area and test code include one. nullopt when the include is allowed.
+std::optional<std::string> BrokenSeamRule(const std::string& from, const std::string& target);
+
 }  // namespace layers

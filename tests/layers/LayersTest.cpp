@@ -21,7 +21,11 @@ std::optional<std::string> BrokenRule(const std::string& file, const std::string
     if (!folder.empty()) {
         return layers::BrokenTestRule(folder, layers::TestFolderOf(target));
     }
-    return layers::BrokenRule(layers::PartOf(file), layers::PartOf(target));
+    const std::string from = layers::PartOf(file);
+    if (const auto rule = layers::BrokenSeamRule(from, target)) {
+        return rule;
+    }
+    return layers::BrokenRule(from, layers::PartOf(target));
 }
 
 // The includes of the files that break a rule, one a line.
@@ -88,6 +92,7 @@ TEST_P(LayerRules, AllowOnlyIncludesThatLookDown)
 const std::string kTestSupport = "production code never includes test support";
 const std::string kOtherProgram = "a program never includes the other program";
 const std::string kIntoProgram = "the platform and shared never include a program";
+const std::string kSeam = "a seam is included only by its own area and by test code";
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, LayerRules,
@@ -111,8 +116,8 @@ INSTANTIATE_TEST_SUITE_P(
              "platform/sdp includes only what lies below it: platform/kernel, platform/text"},
         Edge{"NewAreaOutsideTheTable", "platform/audio/Tone.cpp", "platform/kernel/Kernel.h",
              "platform/audio has no place in the table of layers"},
-        Edge{"FrameworkIncludesTesting", "platform/framework/MessageBox.cpp",
-             "platform/testing/MessageBoxRecorder.h", kTestSupport},
+        Edge{"FrameworkIncludesTesting", "platform/framework/MessageBox.cpp", "platform/testing/MessageBoxRecorder.h",
+             kTestSupport},
         Edge{"ProgramIncludesTests", "Quorrinhand/VibrationServer.cpp", "tests/support/ChildProcess.h", kTestSupport},
         Edge{"ProgramIncludesBench", "Quorrindesk/BarcodeList.cpp", "bench/CollectingReporter.h", kTestSupport},
         Edge{"ProgramIncludesPlatform", "Quorrinhand/VibrationServer.cpp", "platform/radio/BthUtil.h", std::nullopt},
@@ -121,6 +126,15 @@ INSTANTIATE_TEST_SUITE_P(
         Edge{"TextIncludesKernel", "platform/text/CodePage.cpp", "platform/kernel/Kernel.h", std::nullopt},
         Edge{"UiIncludesFramework", "platform/ui/ScriptFrontEnd.cpp", "platform/framework/MessageBox.h", std::nullopt},
         Edge{"AreaIncludesItself", "platform/sdp/SdpRecord.cpp", "platform/sdp/SdpState.h", std::nullopt},
+        Edge{"ProgramIncludesFaults", "Quorrinhand/VibrationServer.cpp", "platform/radio/RadioFaults.h", kSeam},
+        Edge{"UiIncludesTheMessageBoxInterceptor", "platform/ui/ScriptFrontEnd.cpp",
+             "platform/framework/MessageBoxInterceptor.h", kSeam},
+        Edge{"FrameworkIncludesTheShellStartObserver", "platform/framework/WinApp.cpp",
+             "platform/shell/ShellStartObserver.h", kSeam},
+        Edge{"AreaIncludesItsFaults", "platform/winsock/WinsockState.h", "platform/winsock/WinsockFaults.h",
+             std::nullopt},
+        Edge{"UiIncludesTheMessageBoxPresenter", "platform/ui/TerminalFrontEnd.cpp",
+             "platform/framework/MessageBoxPresenter.h", std::nullopt},
         Edge{"SystemHeader", "platform/kernel/Kernel.cpp", "atomic", std::nullopt},
         Edge{"TestIncludesASiblingsFile", "tests/platform/ui/Probe.cpp", "tests/platform/framework/TestDialog.h",
              "tests/platform/ui includes of tests/ only its own files and tests/support"},

@@ -6,16 +6,8 @@ namespace quorrin::test {
 
 WinsockTest::WinsockTest()
 {
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
     WSADATA data;
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &data), 0);
-}
-
-WinsockTest::~WinsockTest()
-{
-    platform::testing::ResetWinsock();
-    platform::testing::ResetRadioWorld();
 }
 
 SOCKET BoundSocket(ULONG port)

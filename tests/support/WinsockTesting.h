@@ -8,8 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "platform/testing/RadioWorld.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/PrivateAir.h"
 #include "platform/winsock/Winsock.h"
 #include "tests/support/SdpFixtures.h"
 
@@ -20,7 +19,6 @@ inline constexpr BTH_ADDR OWN_ADDRESS = 0x00A1A1A1A1A1;
 class WinsockTest : public testing::Test {
 protected:
     WinsockTest();
-    ~WinsockTest() override;
 
     platform::testing::PrivateAir air_{OWN_ADDRESS, "own device"};
 };

@@ -10,7 +10,7 @@
 #include <memory>
 #include <tuple>
 
-#include "platform/testing/RadioWorld.h"
+#include "platform/testing/PrivateAir.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeHandheld.h"
 #include "tests/support/PseudoTerminal.h"

@@ -9,10 +9,10 @@
 #include <filesystem>
 #include <fstream>
 
+#include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
-#include "platform/testing/RadioWorld.h"
-#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"

@@ -1,14 +1,9 @@
 #include <gtest/gtest.h>
 
 #include "platform/framework/AfxSock.h"
-#include "platform/testing/WinsockWorld.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
-
-class SocketInit : public ::testing::Test {
-protected:
-    void TearDown() override { platform::testing::ResetWinsock(); }
-};
 
 struct StartCase {
     const char* name;
@@ -18,7 +13,7 @@ struct StartCase {
     int lastError;
 };
 
-TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
+TEST(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
 {
     const StartCase cases[] = {
         {"offered 2.2", 0, 0x0202, TRUE, 0},
@@ -27,15 +22,15 @@ TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
         {"not ready", WSASYSNOTREADY, 0x0202, FALSE, 0},
     };
     for (const StartCase& start : cases) {
-        platform::testing::ResetWinsock();
-        platform::testing::WinsockWorld world;
+        platform::winsock::ResetWinsock();
+        platform::winsock::WinsockFaults world;
         world.startupError = start.startupError;
         world.offeredVersion = start.offeredVersion;
-        platform::testing::SetWinsockWorld(world);
+        platform::winsock::SetWinsockFaults(world);
         WSASetLastError(0);
         WSADATA data{};
         EXPECT_EQ(AfxSocketInit(&data), start.started) << start.name;
-        EXPECT_EQ(platform::testing::WinsockStartCount(), start.started ? 1 : 0) << start.name;
+        EXPECT_EQ(platform::winsock::WinsockStartCount(), start.started ? 1 : 0) << start.name;
         EXPECT_EQ(WSAGetLastError(), start.lastError) << start.name;
         if (start.started) {
             EXPECT_EQ(data.wVersion, MAKEWORD(1, 1)) << start.name;
@@ -43,11 +38,11 @@ TEST_F(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
     }
 }
 
-TEST_F(SocketInit, NeedsNoDataOfTheCallers)
+TEST(SocketInit, NeedsNoDataOfTheCallers)
 {
     EXPECT_TRUE(AfxSocketInit());
-    EXPECT_EQ(platform::testing::WinsockStartCount(), 1);
-    EXPECT_EQ(platform::testing::WinsockCallCounts().startup, 1u);
+    EXPECT_EQ(platform::winsock::WinsockStartCount(), 1);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().startup, 1u);
 }
 
 }  // namespace

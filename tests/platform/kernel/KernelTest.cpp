@@ -57,7 +57,6 @@ TEST(Threads, InjectedFailureReturnsNullWithAnError)
     EXPECT_NE(next, nullptr);
     WaitForSingleObject(next, INFINITE);
     CloseHandle(next);
-    platform::testing::Kernel().Reset();
 }
 
 TEST(Events, ManualResetStaysSignalledAutoResetIsTaken)
@@ -84,7 +83,6 @@ TEST(Events, NamedEventsAndInjectedFailuresAreRefused)
     platform::testing::Kernel().eventCreationFailures = -1;
     EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr);
     EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr);
-    platform::testing::Kernel().Reset();
 }
 
 TEST(Handles, BadAndClosedHandlesFailCleanly)

@@ -14,7 +14,8 @@
 
 #include "platform/kernel/Clock.h"
 #include "platform/nled/NLed.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/nled/VibratorFaults.h"
+#include "platform/testing/VibratorRecording.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
@@ -73,7 +74,6 @@ TEST(VibratorLog, IsOpenedCloseOnExec)
     while (::write(pipe, block, sizeof block) > 0) {
     }
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
-    platform::testing::ResetVibrator();
     std::atomic<bool> switched{false};
     std::thread switcher([&switched] {
         NLED_SETTINGS_INFO settings{};
@@ -95,14 +95,12 @@ TEST(VibratorLog, IsOpenedCloseOnExec)
     switcher.join();
     ::unsetenv("QUORRIN_VIBRATOR_LOG");
     ::close(pipe);
-    platform::testing::ResetVibrator();
 }
 
 TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
 {
     const TemporaryFolder folder("quorrin-repeat");
     const std::string log = folder.Path() + "/vibrator.log";
-    platform::testing::ResetVibrator();
     const platform::testing::VibratorRecording recording;
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     for (const int on : {1, 1, 0, 0}) {
@@ -120,7 +118,7 @@ TEST(VibratorLog, EverySwitchIsWrittenAlsoOneThatRepeatsTheState)
         states.push_back(state);
     }
     EXPECT_EQ(states, (std::vector<std::string>{"on", "on", "off", "off"}));
-    EXPECT_EQ(platform::testing::VibratorSwitches().size(), 4u);
+    EXPECT_EQ(platform::VibratorSwitches().size(), 4u);
 }
 
 // A clock that stands wherever the test puts it, to a fraction of a millisecond.
@@ -148,7 +146,6 @@ TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
     const std::string log = folder.Path() + "/vibrator.log";
     StandingClock clock;
     platform::SetClock(&clock);
-    platform::testing::ResetVibrator();
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     using std::chrono::nanoseconds;
     const LoggedSwitch switches[] = {
@@ -163,7 +160,6 @@ TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
     }
     ::unsetenv("QUORRIN_VIBRATOR_LOG");
     platform::SetClock(nullptr);
-    platform::testing::ResetVibrator();
     EXPECT_EQ(ReadWholeFile(log), "0.0 on\n12.3 off\n200.0 on\n1234.6 off\n3600000.0 on\n");
 }
 

@@ -3,7 +3,8 @@
 #include <cstddef>
 
 #include "platform/nled/NLed.h"
-#include "platform/testing/VibratorWorld.h"
+#include "platform/nled/VibratorFaults.h"
+#include "platform/testing/VibratorRecording.h"
 
 namespace {
 
@@ -15,29 +16,23 @@ void SwitchVibrator(bool on, LONG onTime = 500)
     EXPECT_TRUE(NLedSetDevice(NLED_SETTINGS_INFO_ID, &settings));
 }
 
-class VibratorRecord : public ::testing::Test {
-protected:
-    VibratorRecord() { platform::testing::ResetVibrator(); }
-    ~VibratorRecord() override { platform::testing::ResetVibrator(); }
-};
-
-TEST_F(VibratorRecord, OffKeepsNoSwitchingHoweverMany)
+TEST(VibratorRecord, OffKeepsNoSwitchingHoweverMany)
 {
     for (int i = 0; i < 10000; ++i) {
         SwitchVibrator(i % 2 == 0);
     }
-    EXPECT_TRUE(platform::testing::VibratorSwitches().empty());
+    EXPECT_TRUE(platform::VibratorSwitches().empty());
     EXPECT_FALSE(platform::VibratorIsOn()) << "the switchings took effect all the same";
 }
 
-TEST_F(VibratorRecord, OnKeepsEachSwitchingWithItsSettingsUntilTurnedOff)
+TEST(VibratorRecord, OnKeepsEachSwitchingWithItsSettingsUntilTurnedOff)
 {
     {
         const platform::testing::VibratorRecording recording;
         SwitchVibrator(true, 111);
         SwitchVibrator(true, 222);
         SwitchVibrator(false, 333);
-        const auto switches = platform::testing::VibratorSwitches();
+        const auto switches = platform::VibratorSwitches();
         ASSERT_EQ(switches.size(), 3u);
         const bool states[] = {true, true, false};
         const LONG onTimes[] = {111, 222, 333};
@@ -47,9 +42,9 @@ TEST_F(VibratorRecord, OnKeepsEachSwitchingWithItsSettingsUntilTurnedOff)
             EXPECT_EQ(switches[i].settings.OnTime, onTimes[i]) << i;
         }
     }
-    EXPECT_TRUE(platform::testing::VibratorSwitches().empty());
+    EXPECT_TRUE(platform::VibratorSwitches().empty());
     SwitchVibrator(true);
-    EXPECT_TRUE(platform::testing::VibratorSwitches().empty());
+    EXPECT_TRUE(platform::VibratorSwitches().empty());
 }
 
 }  // namespace

@@ -10,6 +10,7 @@
 
 #include "platform/radio/AirFolder.h"
 #include "platform/radio/BthUtil.h"
+#include "platform/radio/RadioFaults.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/text/CodePage.h"
 #include "tests/support/WinsockTesting.h"
@@ -203,17 +204,17 @@ TEST_F(Air, ADeviceTakenAfreshStartsWithAnEmptyDatabaseAndKeepsItsMode)
 
 TEST_F(Air, TheModeCanBeMadeToFail)
 {
-    platform::testing::RadioWorld world;
+    platform::radio::RadioFaults world;
     world.getModeError = 5;
     world.setModeError = 1359;
-    platform::testing::SetRadioWorld(world);
+    platform::radio::SetRadioFaults(world);
     DWORD mode = 9;
     EXPECT_EQ(BthGetMode(&mode), 5);
     EXPECT_EQ(mode, 9u);
     EXPECT_EQ(BthSetMode(BTH_DISCOVERABLE), 1359);
-    EXPECT_EQ(platform::testing::RadioCallCounts().getMode, 1u);
-    EXPECT_EQ(platform::testing::RadioCallCounts().setMode, 1u);
-    platform::testing::ResetRadioWorld();
+    EXPECT_EQ(platform::radio::RadioCallCounts().getMode, 1u);
+    EXPECT_EQ(platform::radio::RadioCallCounts().setMode, 1u);
+    platform::radio::ResetRadioFaults();
     ASSERT_EQ(BthGetMode(&mode), 0);
     EXPECT_EQ(mode, BTH_CONNECTABLE) << "the failed set changed nothing";
 }

@@ -4,11 +4,11 @@
 #include <thread>
 
 #include "platform/sdp/Sdp.h"
-#include "platform/testing/SdpObjects.h"
+#include "platform/sdp/SdpState.h"
 
 namespace {
 
-using platform::testing::ComInitCount;
+using platform::sdp::ComInitCount;
 
 TEST(Com, EveryStartNeedsItsStopOnItsOwnThread)
 {
@@ -67,14 +67,14 @@ TEST_P(Creation, GivesTheObjectOnlyForItsOwnInterface)
     EXPECT_EQ(CoCreateInstance(c.clsid, outer, CLSCTX_ALL, c.iid, &object), c.expected);
     EXPECT_EQ(object != nullptr, SUCCEEDED(c.expected));
     if (object != nullptr) {
-        EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 1u);
+        EXPECT_EQ(platform::sdp::LiveObjectCount(), 1u);
         if (c.clsid == CLSID_SdpRecord) {
             static_cast<ISdpRecord*>(object)->Release();
         } else {
             static_cast<ISdpNodeContainer*>(object)->Release();
         }
     }
-    EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 0u);
+    EXPECT_EQ(platform::sdp::LiveObjectCount(), 0u);
     CoUninitialize();
 }
 

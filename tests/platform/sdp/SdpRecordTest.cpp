@@ -82,10 +82,10 @@ TEST_F(SdpRecordTest, SequencesHoldTheirContainersByReference)
 
     inner->Release();
     outer->Release();
-    EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 3u);
+    EXPECT_EQ(platform::sdp::LiveObjectCount(), 3u);
     EXPECT_EQ(StreamOf(record), (Bytes{0x35, 0x0A, 0x09, 0x00, 0x04, 0x35, 0x05, 0x35, 0x03, 0x19, 0x00, 0x03}));
     record->Release();
-    EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 0u);
+    EXPECT_EQ(platform::sdp::LiveObjectCount(), 0u);
 }
 
 TEST_F(SdpRecordTest, AContainerCannotHoldItself)

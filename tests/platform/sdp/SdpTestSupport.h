@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/sdp/Sdp.h"
+#include "platform/sdp/SdpState.h"
 #include "platform/testing/FailingSdpCalls.h"
-#include "platform/testing/SdpObjects.h"
 
 namespace sdptest {
 
@@ -16,14 +16,12 @@ class SdpTest : public ::testing::Test {
 protected:
     void SetUp() override
     {
-        platform::testing::ResetSdpFaults();
         CoInitializeEx(nullptr, COINIT_MULTITHREADED);
     }
     void TearDown() override
     {
         CoUninitialize();
-        platform::testing::ResetSdpFaults();
-        EXPECT_EQ(platform::testing::LiveSdpObjectCount(), 0u);
+        EXPECT_EQ(platform::sdp::LiveObjectCount(), 0u);
     }
 
     static ISdpRecord* NewRecord()

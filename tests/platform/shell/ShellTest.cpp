@@ -19,7 +19,6 @@ using platform::testing::ShellStarts;
 
 TEST(Shell, StartUpCallsAreCheckedAndRecordedInOrder)
 {
-    platform::testing::ResetShellStarts();
     const INITCOMMONCONTROLSEX good{sizeof(INITCOMMONCONTROLSEX), ICC_WIN95_CLASSES};
     const INITCOMMONCONTROLSEX bad{4, ICC_WIN95_CLASSES};
     EXPECT_EQ(sizeof(INITCOMMONCONTROLSEX), 8u);

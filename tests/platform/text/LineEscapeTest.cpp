@@ -7,6 +7,7 @@
 namespace {
 
 struct Case {
+    const char* name;
     std::string text;
     std::string line;
 };
@@ -21,14 +22,15 @@ TEST_P(LineEscape, WritesWhatCouldEndTheLineOrDriveTheTerminalAsText)
 INSTANTIATE_TEST_SUITE_P(
     Bytes, LineEscape,
     ::testing::Values(
-        Case{"", ""},
-        Case{"File /tmp/barcodes.txt was not found", "File /tmp/barcodes.txt was not found"},
-        Case{"Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF", "Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF"},
-        Case{"first\nsecond\n", "first\\nsecond\\n"},
-        Case{"C:\\new\\n", "C:\\\\new\\\\n"},
-        Case{"\\x1B", "\\\\x1B"},
-        Case{"\x1b[2J\a\r\t", "\\x1B[2J\\x07\\x0D\\x09"},
-        Case{std::string("a\0b", 3), "a\\x00b"},
-        Case{"\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"}));
+        Case{"Empty", "", ""},
+        Case{"PlainText", "File /tmp/barcodes.txt was not found", "File /tmp/barcodes.txt was not found"},
+        Case{"EightBitBytes", "Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF", "Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF"},
+        Case{"LineBreaks", "first\nsecond\n", "first\\nsecond\\n"},
+        Case{"Backslashes", "C:\\new\\n", "C:\\\\new\\\\n"},
+        Case{"AnEscapeWrittenOut", "\\x1B", "\\\\x1B"},
+        Case{"ControlBytes", "\x1b[2J\a\r\t", "\\x1B[2J\\x07\\x0D\\x09"},
+        Case{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
+        Case{"EdgesOfThePrintable", "\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -3,15 +3,18 @@
 #include <cstddef>
 #include <cstring>
 
+#include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
+#include "platform/testing/WinsockRecording.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/support/WinsockTesting.h"
 
 namespace {
 
 using namespace quorrin::test;
-using platform::testing::WinsockCallArguments;
-using platform::testing::WinsockCallCounts;
 using platform::testing::WinsockRecording;
+using platform::winsock::WinsockCallArguments;
+using platform::winsock::WinsockCallCounts;
 
 constexpr BTH_ADDR PEER = 0x00B2B2B2B2B2;
 constexpr int TIMES = 1000;
@@ -97,9 +100,9 @@ TEST_F(CallRecord, EveryWSASetServiceWLeavesOneRecordInCallOrderFailedOnesInclud
     const WinsockRecording recording;
     EXPECT_EQ(WSASetServiceW(nullptr, RNRSERVICE_REGISTER, 7), SOCKET_ERROR);
     ULONG handle = 0;
-    platform::testing::SetWinsockWorld({.setServiceError = WSAENETDOWN});
+    platform::winsock::SetWinsockFaults({.setServiceError = WSAENETDOWN});
     EXPECT_EQ(SetService(RNRSERVICE_REGISTER, VibrationRecord(2), handle), SOCKET_ERROR);
-    platform::testing::SetWinsockWorld({});
+    platform::winsock::SetWinsockFaults({});
     ASSERT_EQ(SetService(RNRSERVICE_REGISTER, VibrationRecord(3), handle), 0);
     ASSERT_EQ(SetService(RNRSERVICE_DELETE, VibrationRecord(1), handle), 0);
 

@@ -4,7 +4,9 @@
 #include <filesystem>
 
 #include "platform/radio/BthUtil.h"
+#include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "shared/VibrateService.h"
 #include "tests/support/WinsockTesting.h"
 
@@ -128,13 +130,13 @@ TEST_F(NameSpace, BadRegistrationsAreRefusedAndWriteNothing)
 
 TEST_F(NameSpace, RegistrationCanBeRefusedByTheWorld)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.setServiceError = WSAEINVAL;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     ULONG handle = 0;
     EXPECT_EQ(SetService(RNRSERVICE_REGISTER, VibrationRecord(1), handle), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
-    EXPECT_EQ(platform::testing::WinsockCallCounts().setService, 1u);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().setService, 1u);
 }
 
 TEST_F(NameSpace, InquiryWithNoOtherDeviceEndsAtOnce)
@@ -284,15 +286,15 @@ TEST_F(ServiceSearch, BeginRefusesAQueryWithoutContextOrClass)
 
 TEST_F(ServiceSearch, LookupsCanFailByTheWorld)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.lookupBeginError = WSASERVICE_NOT_FOUND;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     int error = 0;
     Inquire(error);
     EXPECT_EQ(error, WSASERVICE_NOT_FOUND);
     world = {};
     world.lookupNextError = WSAEFAULT;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     Inquire(error);
     EXPECT_EQ(error, WSAEFAULT);
     EXPECT_EQ(platform::testing::OpenLookupCount(), 0u);

@@ -13,7 +13,9 @@
 #include <set>
 #include <thread>
 
+#include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
+#include "platform/winsock/WinsockFaults.h"
 #include "tests/support/WinsockTesting.h"
 
 namespace {
@@ -291,13 +293,13 @@ TEST_F(Sockets, OpenSocketsAreCounted)
     EXPECT_EQ(platform::testing::OpenSocketCount(), 1u);
     closesocket(s);
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
-    EXPECT_EQ(platform::testing::WinsockCallCounts().socket, 1u);
-    EXPECT_EQ(platform::testing::WinsockCallCounts().closesocket, 1u);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().socket, 1u);
+    EXPECT_EQ(platform::winsock::WinsockCallCounts().closesocket, 1u);
 }
 
 struct FaultCase {
     const char* call;
-    int platform::testing::WinsockWorld::*fault;
+    int platform::winsock::WinsockFaults::*fault;
     friend void PrintTo(const FaultCase& c, std::ostream* out) { *out << c.call; }
 };
 
@@ -311,9 +313,9 @@ TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
     const SOCKET client = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
     ASSERT_EQ(Connect(client, OWN_ADDRESS, 1), 0);
 
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.*(GetParam().fault) = 10055;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     const SOCKADDR_BTH_DESKTOP any = AddressOf(0, 0);
     SOCKADDR_BTH_DESKTOP name{};
     int length = sizeof name;
@@ -345,11 +347,11 @@ TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
     }
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), 10055);
-    platform::testing::SetWinsockWorld({});
+    platform::winsock::SetWinsockFaults({});
     EXPECT_EQ(send(client, "S", 1, 0), 1) << "the normal world is back";
 }
 
-using World = platform::testing::WinsockWorld;
+using World = platform::winsock::WinsockFaults;
 INSTANTIATE_TEST_SUITE_P(
     Calls, InjectedFaults,
     testing::Values(FaultCase{"socket", &World::socketError}, FaultCase{"bind", &World::bindError},

@@ -4,19 +4,13 @@
 #include <string>
 #include <thread>
 
-#include "platform/testing/WinsockWorld.h"
 #include "platform/winsock/Winsock.h"
+#include "platform/winsock/WinsockFaults.h"
 
 namespace {
 
-using platform::testing::WinsockCallCounts;
-using platform::testing::WinsockStartCount;
-
-class WinsockStartup : public testing::Test {
-protected:
-    WinsockStartup() { platform::testing::ResetWinsock(); }
-    ~WinsockStartup() override { platform::testing::ResetWinsock(); }
-};
+using platform::winsock::WinsockCallCounts;
+using platform::winsock::WinsockStartCount;
 
 struct VersionCase {
     WORD offered;
@@ -25,13 +19,13 @@ struct VersionCase {
     WORD granted;
 };
 
-class WinsockVersions : public WinsockStartup, public testing::WithParamInterface<VersionCase> {};
+class WinsockVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(WinsockVersions, GrantsTheVersionAskedForAtMostTheOffered)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.offeredVersion = GetParam().offered;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     WSADATA data{};
     ASSERT_EQ(WSAStartup(GetParam().requested, &data), GetParam().result);
     if (GetParam().result == 0) {
@@ -57,7 +51,7 @@ INSTANTIATE_TEST_SUITE_P(
         return "Offered" + version(info.param.offered) + "Requested" + version(info.param.requested);
     });
 
-TEST_F(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
+TEST(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 {
     WSADATA data;
     ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
@@ -72,23 +66,23 @@ TEST_F(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
     EXPECT_EQ(WinsockStartCount(), 0);
 }
 
-TEST_F(WinsockStartup, AStartThatFailsIsNotCounted)
+TEST(WinsockStartup, AStartThatFailsIsNotCounted)
 {
-    platform::testing::WinsockWorld world;
+    platform::winsock::WinsockFaults world;
     world.startupError = WSASYSNOTREADY;
-    platform::testing::SetWinsockWorld(world);
+    platform::winsock::SetWinsockFaults(world);
     WSADATA data;
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &data), WSASYSNOTREADY);
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSASYSNOTREADY);
     EXPECT_EQ(WinsockStartCount(), 0);
     EXPECT_EQ(WinsockCallCounts().startup, 2u);
     EXPECT_EQ(WinsockCallCounts().cleanup, 0u);
-    platform::testing::SetWinsockWorld({});
+    platform::winsock::SetWinsockFaults({});
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSAEFAULT);
     EXPECT_EQ(WinsockStartCount(), 0);
 }
 
-TEST_F(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
+TEST(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
 {
     SOCKADDR_BTH_DESKTOP address{};
     auto* name = reinterpret_cast<sockaddr*>(&address);
@@ -126,7 +120,7 @@ TEST_F(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
     }
 }
 
-TEST_F(WinsockStartup, TheLastErrorIsKeptPerThread)
+TEST(WinsockStartup, TheLastErrorIsKeptPerThread)
 {
     WSASetLastError(WSAEINVAL);
     std::thread other([] {

@@ -1,4 +1,4 @@
-#include "platform/testing/WinsockWorld.h"
+#include "platform/testing/OpenSockets.h"
 
 #include "platform/winsock/LookupTable.h"
 #include "platform/winsock/SocketTable.h"

@@ -1,29 +1,11 @@
-// The radio as tests see it: the world in which the radio mode cannot be read or set, and the
-// hook that gives this process a radio of its own on a private air.
+// A radio of this process's own on a private air, for tests.
 #pragma once
 
 #include <string>
 
 #include "platform/kernel/WinDef.h"
-#include "platform/radio/RadioFaults.h"
 
 namespace platform::testing {
-
-using RadioWorld = radio::RadioFaults;
-using radio::RadioCalls;
-
-inline void SetRadioWorld(const RadioWorld& world)
-{
-    radio::SetRadioFaults(world);
-}
-
-// The normal world again and the call counts cleared.
-inline void ResetRadioWorld()
-{
-    radio::ResetRadioFaults();
-}
-
-using radio::RadioCallCounts;
 
 // From now on this process's radio is the device with this address and name on the air in
 // airDir (not created here). Everything the radio held is let go first: the device's lock, its
