@@ -12,10 +12,10 @@
 
 namespace {
 
-constexpr DWORD INQUIRY_BEGIN_FLAGS = LUP_CONTAINERS | LUP_FLUSHCACHE;                        // 0x1002
-constexpr DWORD INQUIRY_NEXT_FLAGS = LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR;    // 0x0130
-constexpr DWORD SEARCH_BEGIN_FLAGS = LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR;     // 0x1120
-constexpr DWORD SEARCH_NEXT_FLAGS = LUP_RETURN_NAME | LUP_RETURN_ADDR;                       // 0x0110
+constexpr DWORD INQUIRY_BEGIN_FLAGS = LUP_CONTAINERS | LUP_FLUSHCACHE;                     // 0x1002
+constexpr DWORD INQUIRY_NEXT_FLAGS = LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR;  // 0x0130
+constexpr DWORD SEARCH_BEGIN_FLAGS = LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR;   // 0x1120
+constexpr DWORD SEARCH_NEXT_FLAGS = LUP_RETURN_NAME | LUP_RETURN_ADDR;                     // 0x0110
 constexpr DWORD RESULT_BUFFER_SIZE = 2048;
 
 constexpr WCHAR DEVICE_NOT_FOUND[] = u"The device wasn't found among the available Bluetooth devices";
@@ -54,7 +54,8 @@ void WriteFailure(WCHAR (&text)[TEXT_BUFFER_SIZE], LPCWSTR format, int error)
 
 bool IsVibrationService(const WSAQUERYSETW& result)
 {
-    if (result.lpszServiceInstanceName == nullptr || lstrcmpiW(result.lpszServiceInstanceName, VibrateServiceNameW) != 0) {
+    if (result.lpszServiceInstanceName == nullptr ||
+        lstrcmpiW(result.lpszServiceInstanceName, VibrateServiceNameW) != 0) {
         return false;
     }
     if (result.dwNumberOfCsAddrs < 1 || result.lpcsaBuffer == nullptr) {
@@ -127,7 +128,8 @@ BOOL CQuorrindeskDlg::FindVibrationService(const SOCKET_ADDRESS& device, SOCKADD
     WCHAR szAddr[TEXT_BUFFER_SIZE];
     DWORD cbAddr = TEXT_BUFFER_SIZE;
     if (device.lpSockaddr == nullptr || device.iSockaddrLength < 0 ||
-        WSAAddressToStringW(device.lpSockaddr, static_cast<DWORD>(device.iSockaddrLength), nullptr, szAddr, &cbAddr) != 0) {
+        WSAAddressToStringW(device.lpSockaddr, static_cast<DWORD>(device.iSockaddrLength), nullptr, szAddr, &cbAddr) !=
+            0) {
         return FALSE;
     }
 
@@ -183,9 +185,8 @@ namespace {
 void GuidText(const GUID& guid, WCHAR (&text)[TEXT_BUFFER_SIZE])
 {
     const BYTE* d = guid.Data4;
-    StringCchPrintfW(text, TEXT_BUFFER_SIZE, u"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}",
-                     guid.Data1, guid.Data2, guid.Data3, d[0], d[1], d[2], d[3], d[4], d[5],
-                     d[6], d[7]);
+    StringCchPrintfW(text, TEXT_BUFFER_SIZE, u"{%08lX-%04X-%04X-%02X%02X-%02X%02X%02X%02X%02X%02X}", guid.Data1,
+                     guid.Data2, guid.Data3, d[0], d[1], d[2], d[3], d[4], d[5], d[6], d[7]);
 }
 
 }  // namespace

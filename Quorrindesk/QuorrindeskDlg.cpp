@@ -58,8 +58,8 @@ BOOL CQuorrindeskDlg::OnInitDialog()
     WCHAR szErrorMessage[TEXT_BUFFER_SIZE];
     if (!FindServerDevice(szErrorMessage)) {
         WCHAR text[TEXT_BUFFER_SIZE];
-        StringCchPrintfW(text, TEXT_BUFFER_SIZE, u"Device could not be found - program is finished\nTechnical details:\n%s",
-                         szErrorMessage);
+        StringCchPrintfW(text, TEXT_BUFFER_SIZE,
+                         u"Device could not be found - program is finished\nTechnical details:\n%s", szErrorMessage);
         ReportError(text);
         // Ends without OnCancel: nothing is sent, not even END.
         EndDialog(IDCANCEL);

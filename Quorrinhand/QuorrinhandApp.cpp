@@ -24,8 +24,8 @@ void InitShellExtraControls()
     if (shell == nullptr) {
         return;
     }
-    auto start = reinterpret_cast<PFN_SHInitExtraControls>(
-        GetProcAddress(shell, MAKEINTRESOURCEA(SHINITEXTRACONTROLS_ORDINAL)));
+    auto start =
+        reinterpret_cast<PFN_SHInitExtraControls>(GetProcAddress(shell, MAKEINTRESOURCEA(SHINITEXTRACONTROLS_ORDINAL)));
     if (start != nullptr) {
         start();
     }

@@ -3,8 +3,8 @@
 #include <cstring>
 
 #include "Quorrinhand/ErrorBox.h"
-#include "Quorrinhand/Vibrate.h"
 #include "Quorrinhand/ThreadBlock.h"
+#include "Quorrinhand/Vibrate.h"
 #include "Quorrinhand/VibrationServer.h"
 #include "platform/kernel/Kernel.h"
 

@@ -75,8 +75,9 @@ LPCWSTR Uint16Note(USHORT value, int level)
     if (level != 1) {
         return u"";
     }
-    return value == ATTRIBUTE_SERVICE_CLASS_ID_LIST ? u" (ClassIDList)"
-           : value == ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST ? u" (ProtocolDescList)" : u"";
+    return value == ATTRIBUTE_SERVICE_CLASS_ID_LIST      ? u" (ClassIDList)"
+           : value == ATTRIBUTE_PROTOCOL_DESCRIPTOR_LIST ? u" (ProtocolDescList)"
+                                                         : u"";
 }
 
 LPCWSTR Uuid16Note(USHORT value)

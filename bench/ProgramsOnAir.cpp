@@ -78,8 +78,9 @@ std::unique_ptr<ChildProcess> StartHandheld(const Scratch& scratch, const Vibrat
     using platform::testing::AirAddressText;
     return std::make_unique<ChildProcess>(
         std::vector<std::string>{ProgramPath("Quorrinhand")},
-        std::vector<std::string>{"QUORRIN_RADIO_DIR=" + scratch.Air(), "QUORRIN_RADIO_ADDRESS=" + AirAddressText(kHandheld),
-                                 "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + log.Path()},
+        std::vector<std::string>{"QUORRIN_RADIO_DIR=" + scratch.Air(),
+                                 "QUORRIN_RADIO_ADDRESS=" + AirAddressText(kHandheld), "QUORRIN_RADIO_NAME=handheld",
+                                 "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + log.Path()},
         scratch.File("handheld.out"));
 }
 

@@ -21,8 +21,8 @@
 #include <vector>
 
 #include "bench/ProgramsOnAir.h"
-#include "tests/support/PeerSocket.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/PeerSocket.h"
 
 namespace {
 
@@ -140,11 +140,13 @@ void BM_EnterToVibration(benchmark::State& state)
         state.counters["median_per_poll"] = median / kAcceptPollMs;
         state.counters["p99_per_poll"] = p99 / kAcceptPollMs;
         char text[3][200];
-        std::snprintf(text[0], sizeof text[0], "%zu barcodes: median %.1f ms, 99th percentile %.1f ms (least %.1f, most %.1f)",
-                      barcodes, median, p99, *least, *most);
+        std::snprintf(text[0], sizeof text[0],
+                      "%zu barcodes: median %.1f ms, 99th percentile %.1f ms (least %.1f, most %.1f)", barcodes, median,
+                      p99, *least, *most);
         std::snprintf(text[1], sizeof text[1], "against the accept poll of %.0f ms: median %.2f, 99th percentile %.2f",
                       kAcceptPollMs, median / kAcceptPollMs, p99 / kAcceptPollMs);
-        std::snprintf(text[2], sizeof text[2], "the handheld's log clock placed to within +-%.2f ms by %d clicks of \"Test vibrator\"",
+        std::snprintf(text[2], sizeof text[2],
+                      "the handheld's log clock placed to within +-%.2f ms by %d clicks of \"Test vibrator\"",
                       origin->Uncertainty(), kClicks);
         g_summaries.push_back({"Enter in Quorrindesk to vibrator on in Quorrinhand", {text[0], text[1], text[2]}});
     }
@@ -193,8 +195,9 @@ void BM_ThousandConnections(benchmark::State& state)
         state.counters["seconds"] = seconds;
         state.counters["per_poll_periods"] = seconds / least;
         char text[2][200];
-        std::snprintf(text[0], sizeof text[0], "%zu connections from %zu peers: %zu sent, %zu played, in %.2f s (%.1f a second)",
-                      kConnections, kPeers, sent.load(), log.Times(true).size(), seconds, kConnections / seconds);
+        std::snprintf(text[0], sizeof text[0],
+                      "%zu connections from %zu peers: %zu sent, %zu played, in %.2f s (%.1f a second)", kConnections,
+                      kPeers, sent.load(), log.Times(true).size(), seconds, kConnections / seconds);
         std::snprintf(text[1], sizeof text[1], "against %zu accept polls of %.0f ms (%.1f s): %.3f", kConnections,
                       kAcceptPollMs, least, seconds / least);
         g_summaries.push_back({"A thousand connections against one Quorrinhand", {text[0], text[1]}});

@@ -50,10 +50,11 @@ Bytes ServiceRecord(const std::string& name, BYTE channel)
 {
     constexpr BYTE SEQUENCE = 6;
     constexpr BYTE TEXT = 4;
-    const Bytes protocols = Sized(SEQUENCE, Joined({Sized(SEQUENCE, {0x19, 0x01, 0x00}),
-                                                    Sized(SEQUENCE, {0x19, 0x00, 0x03, 0x08, channel})}));
-    return Sized(SEQUENCE, Joined({{0x09, 0x00, 0x04}, protocols, {0x09, 0x01, 0x00},
-                                   Sized(TEXT, Bytes(name.begin(), name.end()))}));
+    const Bytes protocols = Sized(
+        SEQUENCE, Joined({Sized(SEQUENCE, {0x19, 0x01, 0x00}), Sized(SEQUENCE, {0x19, 0x00, 0x03, 0x08, channel})}));
+    return Sized(
+        SEQUENCE,
+        Joined({{0x09, 0x00, 0x04}, protocols, {0x09, 0x01, 0x00}, Sized(TEXT, Bytes(name.begin(), name.end()))}));
 }
 
 // A private air with this process as the desktop and, for every count asked for, that many
@@ -129,7 +130,8 @@ void BM_InquiryAlone(benchmark::State& state)
         for (;;) {
             DWORD length = static_cast<DWORD>(buffer.size());
             auto* result = reinterpret_cast<LPWSAQUERYSETW>(buffer.data());
-            if (WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, &length, result) != 0) {
+            if (WSALookupServiceNextW(lookup, LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, &length, result) !=
+                0) {
                 break;
             }
             ++found;
@@ -210,9 +212,10 @@ public:
             const auto inquiry = Time("BM_InquiryAlone", devices);
             const auto scan = Time("BM_PlainScan", devices);
             if (find > 0 && inquiry > 0 && scan > 0) {
-                std::printf("%4s devices: search %.1f us, inquiry alone %.1f us, plain scan %.1f us; "
-                            "search/inquiry %.2f, search/scan %.2f\n",
-                            devices, find, inquiry, scan, find / inquiry, find / scan);
+                std::printf(
+                    "%4s devices: search %.1f us, inquiry alone %.1f us, plain scan %.1f us; "
+                    "search/inquiry %.2f, search/scan %.2f\n",
+                    devices, find, inquiry, scan, find / inquiry, find / scan);
             }
         }
     }

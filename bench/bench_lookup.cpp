@@ -1,6 +1,7 @@
 // The barcode lookup on lists of 10,000 and 1,000,000 lines, against `LC_ALL=C grep -F` on the
 // same file for reference, with the heap the lookup needs and the process's peak memory.
 #include <benchmark/benchmark.h>
+#include <malloc.h>
 #include <sys/resource.h>
 
 #include <atomic>
@@ -12,8 +13,6 @@
 #include <new>
 #include <string>
 #include <vector>
-
-#include <malloc.h>
 
 #include "Quorrindesk/BarcodeList.h"
 #include "bench/CollectingReporter.h"
@@ -171,10 +170,11 @@ public:
             }
             const double lookupMs = lookup->GetAdjustedRealTime();
             const double grepMs = grep->GetAdjustedRealTime();
-            std::printf("%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f; lookup heap peak %.1f KiB, "
-                        "process peak RSS %.0f KiB\n",
-                        lines, lookupMs, grepMs, lookupMs / grepMs, Counter(*lookup, "heap_peak_KiB"),
-                        Counter(*lookup, "rss_peak_KiB"));
+            std::printf(
+                "%8s lines: lookup %.3f ms, grep -F %.3f ms, lookup/grep %.2f; lookup heap peak %.1f KiB, "
+                "process peak RSS %.0f KiB\n",
+                lines, lookupMs, grepMs, lookupMs / grepMs, Counter(*lookup, "heap_peak_KiB"),
+                Counter(*lookup, "rss_peak_KiB"));
         }
     }
 

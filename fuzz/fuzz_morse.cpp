@@ -24,8 +24,7 @@ std::u16string Encoded(const WCHAR* text)
     quorrindesk::EncodeMorse(text, output);
     std::size_t length = 0;
     while (length < PATTERN_BUFFER_SIZE && output[length] != 0) {
-        Require(output[length] == u'S' || output[length] == u'L' || output[length] == u'P' ||
-                output[length] == u'W');
+        Require(output[length] == u'S' || output[length] == u'L' || output[length] == u'P' || output[length] == u'W');
         ++length;
     }
     Require(length < PATTERN_BUFFER_SIZE);

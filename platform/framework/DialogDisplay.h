@@ -52,10 +52,10 @@ struct DialogView {
     int clientHeight;
     HICON bigIcon;
     HICON smallIcon;
-    std::vector<ControlView> controls;   // template order
+    std::vector<ControlView> controls;     // template order
     std::vector<MenuItemView> systemMenu;  // empty without WS_SYSMENU
-    std::vector<PaintedIcon> painted;    // what the last WM_PAINT drew
-    bool help;                           // F1's command (ID_HELP) is taken by a map
+    std::vector<PaintedIcon> painted;      // what the last WM_PAINT drew
+    bool help;                             // F1's command (ID_HELP) is taken by a map
 };
 
 class DialogDisplay {

@@ -104,8 +104,8 @@ void HandleKey(Window& dialog, UINT key, bool shift)
     Window* focused = FocusedControl(dialog);
     switch (key) {
     case VK_RETURN:
-        platform::RaiseCommand(dialog, focused != nullptr && focused->kind == WindowKind::Button ? focused->id
-                                                                                                 : DefaultButtonId(dialog));
+        platform::RaiseCommand(
+            dialog, focused != nullptr && focused->kind == WindowKind::Button ? focused->id : DefaultButtonId(dialog));
         break;
     case VK_ESCAPE:
         platform::RaiseCommand(dialog, IDCANCEL);

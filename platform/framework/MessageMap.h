@@ -53,6 +53,8 @@ protected:
     virtual const platform::MessageMap* GetMessageMap() const;
 };
 
+// The map's macros open and close braces across each other, which a formatter cannot follow.
+// clang-format off
 #define DECLARE_MESSAGE_MAP()                                   \
 protected:                                                      \
     static const ::platform::MessageMap* GetThisMessageMap();   \
@@ -72,6 +74,7 @@ protected:                                                      \
         static const ::platform::MessageMap map{&TheBaseClass::GetThisMessageMap, entries}; \
         return &map;                                                                \
     }
+// clang-format on
 
 #define PLATFORM_MAP_ENTRY(message, code, id, body) \
     {(message), (code), static_cast<UINT>(id),      \
@@ -79,8 +82,7 @@ protected:                                                      \
 
 #define PLATFORM_THIS static_cast<ThisClass&>(target)
 
-#define ON_COMMAND(id, memberFxn) \
-    PLATFORM_MAP_ENTRY(WM_COMMAND, 0, id, (PLATFORM_THIS.*(memberFxn))(); return 0;)
+#define ON_COMMAND(id, memberFxn) PLATFORM_MAP_ENTRY(WM_COMMAND, 0, id, (PLATFORM_THIS.*(memberFxn))(); return 0;)
 #define ON_BN_CLICKED(id, memberFxn) \
     PLATFORM_MAP_ENTRY(WM_COMMAND, BN_CLICKED, id, (PLATFORM_THIS.*(memberFxn))(); return 0;)
 #define ON_EN_CHANGE(id, memberFxn) \
@@ -90,11 +92,13 @@ protected:                                                      \
 #define ON_WM_CREATE() \
     PLATFORM_MAP_ENTRY(WM_CREATE, 0, 0, return PLATFORM_THIS.OnCreate(reinterpret_cast<LPCREATESTRUCT>(lParam));)
 // void OnSize(UINT nType, int cx, int cy)
-#define ON_WM_SIZE() \
-    PLATFORM_MAP_ENTRY(WM_SIZE, 0, 0, PLATFORM_THIS.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); return 0;)
+#define ON_WM_SIZE()                                                                                                   \
+    PLATFORM_MAP_ENTRY(WM_SIZE, 0, 0, PLATFORM_THIS.OnSize(static_cast<UINT>(wParam), LOWORD(lParam), HIWORD(lParam)); \
+                       return 0;)
 // void OnSetFocus(CWnd* pOldWnd)
-#define ON_WM_SETFOCUS() \
-    PLATFORM_MAP_ENTRY(WM_SETFOCUS, 0, 0, PLATFORM_THIS.OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); return 0;)
+#define ON_WM_SETFOCUS()                                                                                              \
+    PLATFORM_MAP_ENTRY(WM_SETFOCUS, 0, 0, PLATFORM_THIS.OnSetFocus(CWnd::FromHandle(reinterpret_cast<HWND>(wParam))); \
+                       return 0;)
 // void OnPaint()
 #define ON_WM_PAINT() PLATFORM_MAP_ENTRY(WM_PAINT, 0, 0, PLATFORM_THIS.OnPaint(); return 0;)
 // void OnClose()

@@ -53,7 +53,8 @@ public:
     {
         object.m_hWnd = window_.handle;
         runningDialogs.push_back(window_.handle);
-        if (Window* ownerWindow = platform::FindWindow(owner); ownerWindow != nullptr && platform::IsEnabled(*ownerWindow)) {
+        if (Window* ownerWindow = platform::FindWindow(owner);
+            ownerWindow != nullptr && platform::IsEnabled(*ownerWindow)) {
             platform::EnableWindowOf(*ownerWindow, false);
             disabledOwner_ = true;
         }
@@ -84,9 +85,14 @@ public:
 
     INT_PTR Run()
     {
-        CREATESTRUCTW create{nullptr,       template_.cy,          template_.cx,
-                             template_.y,   template_.x,           static_cast<LONG>(template_.style),
-                             template_.caption.c_str(), template_.exStyle};
+        CREATESTRUCTW create{nullptr,
+                             template_.cy,
+                             template_.cx,
+                             template_.y,
+                             template_.x,
+                             static_cast<LONG>(template_.style),
+                             template_.caption.c_str(),
+                             template_.exStyle};
         if (SendMessageW(window_.handle, WM_CREATE, 0, reinterpret_cast<LPARAM>(&create)) == -1 || !MakeControls()) {
             return -1;
         }

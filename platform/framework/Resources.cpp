@@ -53,35 +53,38 @@ ResourceRegistration::~ResourceRegistration()
 
 const DialogTemplate* FindDialogTemplate(UINT id)
 {
-    return Find<DialogTemplate>([](const ResourceTable& t) -> auto& { return t.dialogs; },
-                                [id](const DialogTemplate& d) { return d.id == id; });
+    return Find<DialogTemplate>(
+        [](const ResourceTable& t) -> auto& { return t.dialogs; },
+        [id](const DialogTemplate& d) { return d.id == id; });
 }
 
 const StringResource* FindString(UINT id)
 {
-    return Find<StringResource>([](const ResourceTable& t) -> auto& { return t.strings; },
-                                [id](const StringResource& s) { return s.id == id; });
+    return Find<StringResource>(
+        [](const ResourceTable& t) -> auto& { return t.strings; },
+        [id](const StringResource& s) { return s.id == id; });
 }
 
 const IconGroup* FindIconGroup(UINT id)
 {
-    return Find<IconGroup>([](const ResourceTable& t) -> auto& { return t.icons; },
-                           [id](const IconGroup& i) { return i.id == id; });
+    return Find<IconGroup>(
+        [](const ResourceTable& t) -> auto& { return t.icons; }, [id](const IconGroup& i) { return i.id == id; });
 }
 
 const CustomResource* FindCustomResource(const std::u16string& type, const std::u16string& name)
 {
-    return Find<CustomResource>([](const ResourceTable& t) -> auto& { return t.custom; },
-                                [&](const CustomResource& c) {
-                                    return lstrcmpiW(c.type.c_str(), type.c_str()) == 0 &&
-                                           lstrcmpiW(c.name.c_str(), name.c_str()) == 0;
-                                });
+    return Find<CustomResource>(
+        [](const ResourceTable& t) -> auto& { return t.custom; },
+        [&](const CustomResource& c) {
+            return lstrcmpiW(c.type.c_str(), type.c_str()) == 0 && lstrcmpiW(c.name.c_str(), name.c_str()) == 0;
+        });
 }
 
 const IconGroup* IconGroupOf(HICON icon)
 {
-    return Find<IconGroup>([](const ResourceTable& t) -> auto& { return t.icons; },
-                           [icon](const IconGroup& i) { return IconHandleOf(i) == icon; });
+    return Find<IconGroup>(
+        [](const ResourceTable& t) -> auto& { return t.icons; },
+        [icon](const IconGroup& i) { return IconHandleOf(i) == icon; });
 }
 
 HICON IconHandleOf(const IconGroup& group)

@@ -82,8 +82,14 @@ inline constexpr UINT VK_F1 = 0x70;
 inline constexpr int SM_CXICON = 11;
 inline constexpr int SM_CYICON = 12;
 
-inline constexpr WPARAM MAKEWPARAM(WORD low, WORD high) { return MAKELONG(low, high); }
-inline constexpr LPARAM MAKELPARAM(WORD low, WORD high) { return static_cast<LPARAM>(MAKELONG(low, high)); }
+inline constexpr WPARAM MAKEWPARAM(WORD low, WORD high)
+{
+    return MAKELONG(low, high);
+}
+inline constexpr LPARAM MAKELPARAM(WORD low, WORD high)
+{
+    return static_cast<LPARAM>(MAKELONG(low, high));
+}
 
 struct RECT {
     LONG left;

@@ -18,8 +18,8 @@ using LPTHREAD_START_ROUTINE = DWORD (*)(LPVOID parameter);
 inline constexpr DWORD CREATE_SUSPENDED = 0x4;
 // The thread runs at once; its handle is signalled when it ends. Suspended creation is not
 // offered. Returns nullptr with the last error set when no thread could be made.
-HANDLE CreateThread(LPVOID security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter,
-                    DWORD flags, LPDWORD threadId);
+HANDLE CreateThread(LPVOID security, SIZE_T stackSize, LPTHREAD_START_ROUTINE start, LPVOID parameter, DWORD flags,
+                    LPDWORD threadId);
 BOOL GetExitCodeThread(HANDLE thread, LPDWORD exitCode);
 
 // Unnamed events only; a name is refused with ERROR_NOT_SUPPORTED.

@@ -14,7 +14,10 @@ inline std::string DevicePath(const std::string& air, std::uint64_t address)
 {
     return air + "/" + AddressFolderName(address);
 }
-inline std::string LockPath(const std::string& device) { return device + "/lock"; }
+inline std::string LockPath(const std::string& device)
+{
+    return device + "/lock";
+}
 
 // The names inside a device's folder.
 inline constexpr char MODE_FILE[] = "mode";

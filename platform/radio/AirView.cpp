@@ -48,7 +48,9 @@ std::string NameOf(int device)
     }
     std::size_t cut = MAX_NAME_BYTES;
     constexpr std::size_t MAX_CONTINUATION_BYTES = 3;
-    const auto continues = [&name](std::size_t index) { return (static_cast<unsigned char>(name[index]) & 0xC0) == 0x80; };
+    const auto continues = [&name](std::size_t index) {
+        return (static_cast<unsigned char>(name[index]) & 0xC0) == 0x80;
+    };
     while (MAX_NAME_BYTES - cut < MAX_CONTINUATION_BYTES && continues(cut)) {
         --cut;
     }

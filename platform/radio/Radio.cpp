@@ -112,7 +112,8 @@ private:
             } else if (error == EINVAL) {
                 problem = "the lock " + LockPath(DevicePath(identity.air, identity.address)) + " is not a regular file";
             } else if (error != 0) {
-                problem = "the device " + DevicePath(identity.air, identity.address) + " cannot be set up: " + std::strerror(error);
+                problem = "the device " + DevicePath(identity.air, identity.address) +
+                          " cannot be set up: " + std::strerror(error);
             }
         }
         if (error != 0) {
@@ -180,8 +181,7 @@ int SearchServices(std::uint64_t address, const Uuid128& uuid, std::vector<Servi
 
 int RegisterRecord(std::string_view stream, std::uint32_t& handle)
 {
-    return Radio::Instance().With(
-        [&](LocalDevice& device, int) { return device.RegisterRecord(stream, handle); });
+    return Radio::Instance().With([&](LocalDevice& device, int) { return device.RegisterRecord(stream, handle); });
 }
 
 int DeleteRecord(std::uint32_t handle)

@@ -9,7 +9,15 @@ namespace platform::radio {
 namespace {
 
 enum ElementType : std::uint8_t {
-    NIL = 0, UINT = 1, INT = 2, UUID = 3, TEXT = 4, BOOL = 5, SEQUENCE = 6, ALTERNATIVE = 7, URL = 8
+    NIL = 0,
+    UINT = 1,
+    INT = 2,
+    UUID = 3,
+    TEXT = 4,
+    BOOL = 5,
+    SEQUENCE = 6,
+    ALTERNATIVE = 7,
+    URL = 8
 };
 
 constexpr Uuid128 BASE_UUID = {0, 0, 0, 0, 0x00, 0x00, 0x10, 0x00, 0x80, 0x00, 0x00, 0x80, 0x5F, 0x9B, 0x34, 0xFB};

@@ -28,8 +28,9 @@ HRESULT CreateObject(HRESULT fault, LPVOID* object)
 HRESULT CreateSdpObject(REFCLSID clsid, REFIID iid, LPVOID* object)
 {
     if (clsid == CLSID_SdpRecord) {
-        return iid == IID_ISdpRecord ? CreateObject<platform::sdp::SdpRecord>(platform::sdp::RecordCreationFault(), object)
-                                     : E_NOINTERFACE;
+        return iid == IID_ISdpRecord
+                   ? CreateObject<platform::sdp::SdpRecord>(platform::sdp::RecordCreationFault(), object)
+                   : E_NOINTERFACE;
     }
     if (clsid == CLSID_SdpNodeContainer) {
         return iid == IID_ISdpNodeContainer

@@ -48,7 +48,9 @@ std::u16string ExecutablePath()
 {
     char path[PATH_MAX];
     const ssize_t length = readlink("/proc/self/exe", path, sizeof(path));
-    return length > 0 && static_cast<std::size_t>(length) < sizeof(path) ? FromUtf8(std::string_view(path, static_cast<std::size_t>(length))) : std::u16string();
+    return length > 0 && static_cast<std::size_t>(length) < sizeof(path)
+               ? FromUtf8(std::string_view(path, static_cast<std::size_t>(length)))
+               : std::u16string();
 }
 
 std::u16string QuoteArgument(std::u16string_view argument)

@@ -1,5 +1,4 @@
 #include "platform/shell/CommCtrl.h"
-
 #include "platform/shell/ShellStartObserver.h"
 
 BOOL InitCommonControlsEx(const INITCOMMONCONTROLSEX* init)

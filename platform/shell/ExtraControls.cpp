@@ -1,5 +1,4 @@
 #include "platform/shell/AygShell.h"
-
 #include "platform/shell/ShellStartObserver.h"
 
 BOOL SHInitExtraControls()

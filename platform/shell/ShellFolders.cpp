@@ -1,5 +1,3 @@
-#include "platform/shell/ShlObj.h"
-
 #include <pwd.h>
 #include <unistd.h>
 
@@ -7,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "platform/shell/ShlObj.h"
 #include "platform/text/CodePage.h"
 #include "platform/text/WideText.h"
 

@@ -30,8 +30,8 @@ public:
     {
         std::lock_guard lock(display_->mutex);
         const auto& views = display_->views;
-        const auto found = std::find_if(views.rbegin(), views.rend(),
-                                        [&](const DialogView& view) { return view.caption == caption; });
+        const auto found =
+            std::find_if(views.rbegin(), views.rend(), [&](const DialogView& view) { return view.caption == caption; });
         return found != views.rend() ? std::optional<DialogView>(*found) : std::nullopt;
     }
 

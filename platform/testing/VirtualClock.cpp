@@ -247,9 +247,8 @@ void VirtualClock::MoveOnWhileSettled()
 
 std::size_t VirtualClock::WaitingCount() const
 {
-    return static_cast<std::size_t>(std::count_if(threads_.begin(), threads_.end(), [](const auto& entry) {
-        return entry.second.state == State::Waiting;
-    }));
+    return static_cast<std::size_t>(std::count_if(
+        threads_.begin(), threads_.end(), [](const auto& entry) { return entry.second.state == State::Waiting; }));
 }
 
 }  // namespace platform

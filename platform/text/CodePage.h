@@ -12,11 +12,10 @@ inline constexpr UINT CP_UTF8 = 65001;
 // A length of -1 converts up to and including the terminating zero. A destination size of 0
 // asks for the size needed. A destination that is too small gets what fits, and the call
 // returns 0 with ERROR_INSUFFICIENT_BUFFER.
-int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR dest,
-                        int destLength);
+int MultiByteToWideChar(UINT codePage, DWORD flags, LPCSTR source, int sourceLength, LPWSTR dest, int destLength);
 // Characters that the code page lacks become the default character, "?" unless given.
-int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR dest,
-                        int destLength, LPCSTR defaultChar, BOOL* usedDefaultChar);
+int WideCharToMultiByte(UINT codePage, DWORD flags, LPCWSTR source, int sourceLength, LPSTR dest, int destLength,
+                        LPCSTR defaultChar, BOOL* usedDefaultChar);
 
 namespace platform {
 

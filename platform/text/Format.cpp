@@ -97,8 +97,7 @@ void AppendConversion(std::u16string& out, WCHAR conversion, const FieldFormat& 
     case u'u':
     case u'x':
     case u'X': {
-        const unsigned long long value =
-            field.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
+        const unsigned long long value = field.wide64 ? va_arg(args, unsigned long long) : va_arg(args, unsigned int);
         AppendPadded(out, Digits(value, conversion == u'u' ? 10 : 16, conversion == u'X'), field, true);
         break;
     }

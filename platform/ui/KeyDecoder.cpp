@@ -12,12 +12,12 @@ struct Sequence {
 };
 
 const Sequence kSequences[] = {
-    {"\x1bOP", Kind::F1},     {"\x1b[11~", Kind::F1},   {"\x1bOQ", Kind::F2},    {"\x1b[12~", Kind::F2},
-    {"\x1b[21~", Kind::F10},  {"\x1b[A", Kind::Up},     {"\x1bOA", Kind::Up},    {"\x1b[B", Kind::Down},
-    {"\x1bOB", Kind::Down},   {"\x1b[C", Kind::Right},  {"\x1bOC", Kind::Right}, {"\x1b[D", Kind::Left},
-    {"\x1bOD", Kind::Left},   {"\x1b[H", Kind::Home},   {"\x1bOH", Kind::Home},  {"\x1b[1~", Kind::Home},
-    {"\x1b[7~", Kind::Home},  {"\x1b[F", Kind::End},    {"\x1bOF", Kind::End},   {"\x1b[4~", Kind::End},
-    {"\x1b[8~", Kind::End},   {"\x1b[3~", Kind::Delete}, {"\x1b[Z", Kind::BackTab}, {"\x1b ", Kind::AltSpace},
+    {"\x1bOP", Kind::F1},    {"\x1b[11~", Kind::F1},    {"\x1bOQ", Kind::F2},      {"\x1b[12~", Kind::F2},
+    {"\x1b[21~", Kind::F10}, {"\x1b[A", Kind::Up},      {"\x1bOA", Kind::Up},      {"\x1b[B", Kind::Down},
+    {"\x1bOB", Kind::Down},  {"\x1b[C", Kind::Right},   {"\x1bOC", Kind::Right},   {"\x1b[D", Kind::Left},
+    {"\x1bOD", Kind::Left},  {"\x1b[H", Kind::Home},    {"\x1bOH", Kind::Home},    {"\x1b[1~", Kind::Home},
+    {"\x1b[7~", Kind::Home}, {"\x1b[F", Kind::End},     {"\x1bOF", Kind::End},     {"\x1b[4~", Kind::End},
+    {"\x1b[8~", Kind::End},  {"\x1b[3~", Kind::Delete}, {"\x1b[Z", Kind::BackTab}, {"\x1b ", Kind::AltSpace},
 };
 
 // The length of a complete escape sequence at the start, 0 while it is incomplete: CSI and

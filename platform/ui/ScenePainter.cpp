@@ -28,7 +28,8 @@ int Length(std::u16string_view text)
 std::u16string Cut(std::u16string_view text, int cells)
 {
     const std::u32string points = platform::CodePoints(text);
-    return platform::FromCodePoints(std::u32string_view(points).substr(0, static_cast<std::size_t>(std::max(cells, 0))));
+    return platform::FromCodePoints(
+        std::u32string_view(points).substr(0, static_cast<std::size_t>(std::max(cells, 0))));
 }
 
 Frame FrameOf(const DialogView& view, const Screen& screen)
@@ -72,7 +73,7 @@ void PaintEdit(Screen& screen, const ControlView& control, int x, int y, int wid
     const std::uint8_t style = control.enabled ? platform::kPlain : platform::kFaint;
     screen.Fill(x, y, width, 1, U'_', style);
     const auto visible = std::u32string_view(points).substr(std::min(points.size(), static_cast<std::size_t>(start)),
-                                                           static_cast<std::size_t>(width));
+                                                            static_cast<std::size_t>(width));
     screen.Put(x, y, platform::FromCodePoints(visible), style);
     if (control.focused && active) {
         screen.ShowCursor(x + caret - start, y);

@@ -31,10 +31,10 @@ std::optional<unsigned long> Number(const std::u16string& word, unsigned long ma
     }
     unsigned long value = 0;
     for (char16_t ch : digits) {
-        const int digit = ch >= u'0' && ch <= u'9'                ? ch - u'0'
-                          : hex && ch >= u'a' && ch <= u'f'       ? ch - u'a' + 10
-                          : hex && ch >= u'A' && ch <= u'F'       ? ch - u'A' + 10
-                                                                  : -1;
+        const int digit = ch >= u'0' && ch <= u'9'          ? ch - u'0'
+                          : hex && ch >= u'a' && ch <= u'f' ? ch - u'a' + 10
+                          : hex && ch >= u'A' && ch <= u'F' ? ch - u'A' + 10
+                                                            : -1;
         if (digit < 0) {
             return std::nullopt;
         }
@@ -81,8 +81,9 @@ platform::ScriptLine ParseCommand(std::u16string_view text)
         for (std::size_t i = 1; i < words.size(); ++i) {
             const auto number = Number(words[i], command.maximum);
             if (!number) {
-                return {{}, "\"" + shown + "\": " + platform::ToUtf8(words[i]) + " is no number up to " +
-                                std::to_string(command.maximum)};
+                return {{},
+                        "\"" + shown + "\": " + platform::ToUtf8(words[i]) + " is no number up to " +
+                            std::to_string(command.maximum)};
             }
             numbers.push_back(*number);
         }

@@ -26,9 +26,9 @@ enum State { kIdle, kHolding, kReleased };
 // the bytes below size are never changed again.
 struct Held {
     std::atomic<State> state{kIdle};
-    int saved = -1;     // the standard error given back
-    int out = -1;       // a description of it of its own that never blocks, or saved
-    int readEnd = -1;   // of the pipe that standard error is meanwhile
+    int saved = -1;    // the standard error given back
+    int out = -1;      // a description of it of its own that never blocks, or saved
+    int readEnd = -1;  // of the pipe that standard error is meanwhile
     const platform::SelfPipe* stop = nullptr;
     char bytes[StandardErrorHold::kKept];
     std::atomic<std::size_t> size{0};

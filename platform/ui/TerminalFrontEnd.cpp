@@ -30,7 +30,8 @@ TerminalFrontEnd::TerminalFrontEnd(bool handheld)
     resizeWake = &screen_->Wake();
     std::signal(SIGWINCH, OnResize);
     SetDialogDisplay(screen_);
-    SetMessageBoxPresenter([screen = screen_](const MessageBoxRequest& request) { return screen->ShowMessageBox(request); });
+    SetMessageBoxPresenter(
+        [screen = screen_](const MessageBoxRequest& request) { return screen->ShowMessageBox(request); });
     if (handheld) {
         screen_->SetVibrator(VibratorIsOn());
         SetVibratorObserver([screen = screen_](bool on) { screen->SetVibrator(on); });

@@ -3,12 +3,12 @@
 
 #include "platform/radio/DeviceAddress.h"
 #include "platform/winsock/BluetoothAddress.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
-INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_INFOW protocolInfo,
-                        LPWSTR addressText, LPDWORD addressTextLength)
+INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_INFOW protocolInfo, LPWSTR addressText,
+                        LPDWORD addressTextLength)
 {
     using platform::winsock::Fail;
     if (const int error = platform::winsock::BeginCall(&platform::winsock::WinsockCalls::addressToString); error != 0) {
@@ -24,7 +24,8 @@ INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_I
     if (addressLength > 0x7FFFFFFF) {
         return Fail(WSAEFAULT);
     }
-    if (const int error = platform::winsock::ReadBthAddress(address, static_cast<int>(addressLength), parts); error != 0) {
+    if (const int error = platform::winsock::ReadBthAddress(address, static_cast<int>(addressLength), parts);
+        error != 0) {
         return Fail(error);
     }
     if (parts.addressFamily != AF_BTH) {

@@ -43,8 +43,9 @@ int WriteBthAddress(const BthAddress& address, sockaddr* name, int* length)
     if (name == nullptr || length == nullptr || *length < static_cast<int>(sizeof(SOCKADDR_BTH_DESKTOP))) {
         return WSAEFAULT;
     }
-    *length = *length >= static_cast<int>(sizeof(SOCKADDR_BTH_HANDHELD)) ? ToLayout<SOCKADDR_BTH_HANDHELD>(address, name)
-                                                                          : ToLayout<SOCKADDR_BTH_DESKTOP>(address, name);
+    *length = *length >= static_cast<int>(sizeof(SOCKADDR_BTH_HANDHELD))
+                  ? ToLayout<SOCKADDR_BTH_HANDHELD>(address, name)
+                  : ToLayout<SOCKADDR_BTH_DESKTOP>(address, name);
     return 0;
 }
 

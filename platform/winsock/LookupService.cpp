@@ -8,9 +8,9 @@
 #include "platform/text/CodePage.h"
 #include "platform/winsock/LookupTable.h"
 #include "platform/winsock/QuerySetPacker.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
 using platform::winsock::Fail;
 using platform::winsock::LookupResult;
@@ -85,8 +85,8 @@ INT WSALookupServiceBeginW(LPWSAQUERYSETW restrictions, DWORD controlFlags, LPHA
         return Fail(WSAEINVAL);
     }
     std::vector<LookupResult> results;
-    const int error = (controlFlags & LUP_CONTAINERS) != 0 ? InquireDevices(results)
-                                                           : SearchServices(*restrictions, results);
+    const int error =
+        (controlFlags & LUP_CONTAINERS) != 0 ? InquireDevices(results) : SearchServices(*restrictions, results);
     if (error != 0) {
         return Fail(error);
     }

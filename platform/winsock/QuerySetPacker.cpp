@@ -14,7 +14,7 @@ constexpr std::size_t Align(std::size_t offset, std::size_t alignment)
 struct Layout {
     std::size_t addressInfo = 0;  // 0: no address
     std::size_t socketAddress = 0;
-    std::size_t name = 0;         // 0: no name
+    std::size_t name = 0;  // 0: no name
     std::size_t total = sizeof(WSAQUERYSETW);
 };
 

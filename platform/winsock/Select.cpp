@@ -9,9 +9,9 @@
 #include "platform/kernel/Clock.h"
 #include "platform/radio/Rfcomm.h"
 #include "platform/winsock/SocketTable.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
 using platform::winsock::Fail;
 
@@ -132,8 +132,8 @@ int select(int, fd_set* readSet, fd_set* writeSet, fd_set* exceptSet, const time
     std::vector<Watched> watched;
     std::vector<platform::radio::PollRequest> requests;
     int error = timeoutMs ? 0 : WSAEINVAL;
-    for (const auto& [set, reading, writing] : {std::tuple{readSet, true, false}, std::tuple{writeSet, false, true},
-                                               std::tuple{exceptSet, false, false}}) {
+    for (const auto& [set, reading, writing] :
+         {std::tuple{readSet, true, false}, std::tuple{writeSet, false, true}, std::tuple{exceptSet, false, false}}) {
         if (error == 0) {
             error = Gather(set, reading, writing, watched, requests);
         }

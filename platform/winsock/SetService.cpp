@@ -7,9 +7,9 @@
 
 #include "platform/radio/Radio.h"
 #include "platform/radio/SdpReader.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
 using platform::winsock::Fail;
 
@@ -56,11 +56,16 @@ std::uintptr_t AddressOf(const void* pointer)
 platform::winsock::QuerySetRecord CopyQuerySet(const WSAQUERYSETW& querySet)
 {
     platform::winsock::QuerySetRecord record;
-    record.addresses = {AddressOf(querySet.lpszServiceInstanceName), AddressOf(querySet.lpServiceClassId),
-                        AddressOf(querySet.lpVersion), AddressOf(querySet.lpszComment),
-                        AddressOf(querySet.lpNSProviderId), AddressOf(querySet.lpszContext),
-                        AddressOf(querySet.lpafpProtocols), AddressOf(querySet.lpszQueryString),
-                        AddressOf(querySet.lpcsaBuffer), AddressOf(querySet.lpBlob)};
+    record.addresses = {AddressOf(querySet.lpszServiceInstanceName),
+                        AddressOf(querySet.lpServiceClassId),
+                        AddressOf(querySet.lpVersion),
+                        AddressOf(querySet.lpszComment),
+                        AddressOf(querySet.lpNSProviderId),
+                        AddressOf(querySet.lpszContext),
+                        AddressOf(querySet.lpafpProtocols),
+                        AddressOf(querySet.lpszQueryString),
+                        AddressOf(querySet.lpcsaBuffer),
+                        AddressOf(querySet.lpBlob)};
     record.fields.dwSize = querySet.dwSize;
     record.fields.dwNameSpace = querySet.dwNameSpace;
     record.fields.dwNumberOfProtocols = querySet.dwNumberOfProtocols;

@@ -4,9 +4,9 @@
 #include "platform/radio/Radio.h"
 #include "platform/winsock/BluetoothAddress.h"
 #include "platform/winsock/SocketTable.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
 using platform::winsock::BeginCall;
 using platform::winsock::Fail;

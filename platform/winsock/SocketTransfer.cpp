@@ -6,9 +6,9 @@
 #include "platform/radio/Radio.h"
 #include "platform/winsock/BluetoothAddress.h"
 #include "platform/winsock/SocketTable.h"
+#include "platform/winsock/Winsock.h"
 #include "platform/winsock/WinsockErrors.h"
 #include "platform/winsock/WinsockState.h"
-#include "platform/winsock/Winsock.h"
 
 using platform::winsock::BeginCall;
 using platform::winsock::Fail;
@@ -84,7 +84,8 @@ SOCKET accept(SOCKET s, sockaddr* address, int* addressLength)
         }
         listener = entry->listener.get();
     }
-    if (address != nullptr && (addressLength == nullptr || *addressLength < static_cast<int>(sizeof(SOCKADDR_BTH_DESKTOP)))) {
+    if (address != nullptr &&
+        (addressLength == nullptr || *addressLength < static_cast<int>(sizeof(SOCKADDR_BTH_DESKTOP)))) {
         return fail(WSAEFAULT);
     }
     auto accepted = std::make_shared<SocketEntry>();

@@ -18,9 +18,18 @@ using LPHANDLE = HANDLE*;
 using LPGUID = GUID*;
 using LPINT = INT*;
 
-inline constexpr WORD MAKEWORD(BYTE low, BYTE high) { return static_cast<WORD>(low | (high << 8)); }
-inline constexpr BYTE LOBYTE(WORD value) { return static_cast<BYTE>(value & 0xFF); }
-inline constexpr BYTE HIBYTE(WORD value) { return static_cast<BYTE>(value >> 8); }
+inline constexpr WORD MAKEWORD(BYTE low, BYTE high)
+{
+    return static_cast<WORD>(low | (high << 8));
+}
+inline constexpr BYTE LOBYTE(WORD value)
+{
+    return static_cast<BYTE>(value & 0xFF);
+}
+inline constexpr BYTE HIBYTE(WORD value)
+{
+    return static_cast<BYTE>(value >> 8);
+}
 
 // Error codes (WSAGetLastError).
 inline constexpr int WSA_INVALID_HANDLE = 6;
@@ -244,7 +253,7 @@ INT WSALookupServiceEnd(HANDLE lookup);
 INT WSASetServiceW(LPWSAQUERYSETW registration, WSAESETSERVICEOP operation, DWORD controlFlags);
 // The length is in characters, the terminating zero included, in and out; too small fails
 // with WSAEFAULT and the length needed.
-INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_INFOW protocolInfo,
-                        LPWSTR addressText, LPDWORD addressTextLength);
+INT WSAAddressToStringW(LPSOCKADDR address, DWORD addressLength, LPWSAPROTOCOL_INFOW protocolInfo, LPWSTR addressText,
+                        LPDWORD addressTextLength);
 
 #include "platform/winsock/WinsockBluetooth.h"

@@ -1,9 +1,8 @@
 // Barcode lists that no editor should write: random bytes, zero bytes, lines of megabytes, and a
 // list that is rewritten while it is read. The lookup never fails on them, reads what a line-by-
 // line reader would, and always hands back a pattern of symbols alone.
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <atomic>
@@ -89,13 +88,15 @@ TEST_F(AbusedList, HostileContentGivesTheLineThatALineReaderSees)
         {"a line of 16 megabytes without a line end", std::string(16 << 20, 'a'), u"1", ""},
         {"a megabyte line, then a line", megabyte + "\nE$1\n", u"1", E},
         {"a megabyte of separators, then a line", std::string(1 << 20, '$') + "\nE$1\n", u"1", E},
-        {"a megabyte of entries in one line", [] {
+        {"a megabyte of entries in one line",
+         [] {
              std::string line;
              while (line.size() < (1 << 20)) {
                  line += "E$1$";
              }
              return line;
-         }(), u"1", std::nullopt},
+         }(),
+         u"1", std::nullopt},
         {"Ctrl-Z hides what follows", "E$1\n\x1AT$1\n", u"1", E},
     };
     for (const auto& c : cases) {

@@ -82,7 +82,10 @@ struct LineCase {
     std::string patternFor123;
 };
 
-void PrintTo(const LineCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const LineCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ListLine : public BarcodeListFile, public testing::WithParamInterface<LineCase> {};
 
@@ -103,20 +106,17 @@ TEST_P(ListLine, GivesItsEntryAndPattern)
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, ListLine,
-    testing::Values(
-        LineCase{"NameAndBarcode", "Milk$123", BarcodeEntry{"123", "Milk"}, kMilk},
-        LineCase{"RunOfSeparators", "Milk$$123", BarcodeEntry{"123", "Milk"}, kMilk},
-        LineCase{"LeadingSeparator", "$Milk$123", BarcodeEntry{"123", "Milk"}, kMilk},
-        LineCase{"TrailingSeparator", "Milk$123$", BarcodeEntry{"123", "Milk"}, kMilk},
-        LineCase{"ThirdFieldIgnored", "Milk$123$old", BarcodeEntry{"123", "Milk"}, kMilk},
-        LineCase{"OnlyAName", "Milk", std::nullopt, ""},
-        LineCase{"OnlyABarcode", "$123", std::nullopt, ""},
-        LineCase{"OnlySeparators", "$$$", std::nullopt, ""},
-        LineCase{"Empty", "", std::nullopt, ""},
-        LineCase{"BlankAfterBarcode", "Milk$123 ", BarcodeEntry{"123 ", "Milk"}, ""},
-        LineCase{"BlankBeforeName", " Milk$123", BarcodeEntry{"123", " Milk"}, "W" + kMilk},
-        LineCase{"NameWithDigitsAndSigns", "Milch 1,5%$123", BarcodeEntry{"123", "Milch 1,5%"},
-                 "LLPSSPSLSSPLSLSPSSSSPWLSSLPLSSLPLSSLPLSSLP"}),
+    testing::Values(LineCase{"NameAndBarcode", "Milk$123", BarcodeEntry{"123", "Milk"}, kMilk},
+                    LineCase{"RunOfSeparators", "Milk$$123", BarcodeEntry{"123", "Milk"}, kMilk},
+                    LineCase{"LeadingSeparator", "$Milk$123", BarcodeEntry{"123", "Milk"}, kMilk},
+                    LineCase{"TrailingSeparator", "Milk$123$", BarcodeEntry{"123", "Milk"}, kMilk},
+                    LineCase{"ThirdFieldIgnored", "Milk$123$old", BarcodeEntry{"123", "Milk"}, kMilk},
+                    LineCase{"OnlyAName", "Milk", std::nullopt, ""}, LineCase{"OnlyABarcode", "$123", std::nullopt, ""},
+                    LineCase{"OnlySeparators", "$$$", std::nullopt, ""}, LineCase{"Empty", "", std::nullopt, ""},
+                    LineCase{"BlankAfterBarcode", "Milk$123 ", BarcodeEntry{"123 ", "Milk"}, ""},
+                    LineCase{"BlankBeforeName", " Milk$123", BarcodeEntry{"123", " Milk"}, "W" + kMilk},
+                    LineCase{"NameWithDigitsAndSigns", "Milch 1,5%$123", BarcodeEntry{"123", "Milch 1,5%"},
+                             "LLPSSPSLSSPLSLSPSSSSPWLSSLPLSSLPLSSLPLSSLP"}),
     [](const testing::TestParamInfo<LineCase>& info) { return std::string(info.param.name); });
 
 TEST_F(BarcodeListFile, SkippedLinesDoNotStopTheReading)
@@ -160,7 +160,9 @@ TEST_F(BarcodeListFile, LoneCrBelongsToTheField)
 
 TEST_F(BarcodeListFile, CtrlZEndsTheList)
 {
-    WriteList("Milk$1234\nCream$123\x1A" "4\nTea$1234\n");
+    WriteList(
+        "Milk$1234\nCream$123\x1A"
+        "4\nTea$1234\n");
     EXPECT_EQ(Lookup(u"1234"), kMilk);
     EXPECT_EQ(Lookup(u"123"), kCream);
 }

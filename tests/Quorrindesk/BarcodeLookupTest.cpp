@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <stdlib.h>
 
 #include <string>
@@ -94,8 +93,11 @@ TEST_F(BarcodeLookup, LinesOfTheListAndWhatTheyGiveForTheBarcode123)
 TEST_F(BarcodeLookup, LineEndsOfEitherKindGiveTheSameEntries)
 {
     const std::string lines[] = {"Milk$123", "Cream$ABC", "Milk 2$abc", "Butter$ 42"};
-    const std::pair<std::u16string, std::string> lookups[] = {
-        {u"123", MILK}, {u"ABC", CREAM}, {u"abc", "LLPSSPSLSSPLSLPWLSSLP"}, {u" 42", "LSSSPSSLPLPLPSPSLSP"}, {u"42", ""}};
+    const std::pair<std::u16string, std::string> lookups[] = {{u"123", MILK},
+                                                              {u"ABC", CREAM},
+                                                              {u"abc", "LLPSSPSLSSPLSLPWLSSLP"},
+                                                              {u" 42", "LSSSPSSLPLPLPSPSLSP"},
+                                                              {u"42", ""}};
     for (const char* lineEnd : {"\n", "\r\n"}) {
         std::string list;
         for (const std::string& line : lines) {
@@ -106,7 +108,8 @@ TEST_F(BarcodeLookup, LineEndsOfEitherKindGiveTheSameEntries)
             std::string pattern;
             std::u16string field;
             EXPECT_EQ(Lookup(barcode, pattern, field), TRUE);
-            EXPECT_EQ(pattern, expected) << platform::ToUtf8(barcode) << " with " << (lineEnd[0] == '\r' ? "CR LF" : "LF");
+            EXPECT_EQ(pattern, expected) << platform::ToUtf8(barcode) << " with "
+                                         << (lineEnd[0] == '\r' ? "CR LF" : "LF");
         }
     }
 }

@@ -90,9 +90,12 @@ struct NameCase {
 TEST_F(Discovery, TheServiceNameMatchesWholeWithLetterCaseIgnored)
 {
     const NameCase cases[] = {
-        {"vibration", true},   {"VIBRATION", true},   {"Vibration", true},  {"vIbRaTiOn", true},
-        {"vibration1", false}, {"vibratio", false},   {"vibration ", false}, {" vibration", false},
-        {"vibrations", false}, {"bluetooth vibration", false}, {"", false},
+        {"vibration", true},   {"VIBRATION", true},
+        {"Vibration", true},   {"vIbRaTiOn", true},
+        {"vibration1", false}, {"vibratio", false},
+        {"vibration ", false}, {" vibration", false},
+        {"vibrations", false}, {"bluetooth vibration", false},
+        {"", false},
     };
     for (const NameCase& c : cases) {
         FindPrimedService();
@@ -279,10 +282,10 @@ TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffe
     ASSERT_EQ(Find(), TRUE);
     const auto arguments = platform::winsock::WinsockCallArguments();
     EXPECT_EQ(arguments.lookupBeginFlags, (std::vector<DWORD>{LUP_CONTAINERS | LUP_FLUSHCACHE,
-                                                               LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR}));
-    EXPECT_EQ(arguments.lookupNexts,
-              (std::vector<platform::winsock::LookupNextCall>{{LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, 2048},
-                                                              {LUP_RETURN_NAME | LUP_RETURN_ADDR, 2048}}));
+                                                              LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR}));
+    EXPECT_EQ(arguments.lookupNexts, (std::vector<platform::winsock::LookupNextCall>{
+                                         {LUP_RETURN_NAME | LUP_RETURN_TYPE | LUP_RETURN_ADDR, 2048},
+                                         {LUP_RETURN_NAME | LUP_RETURN_ADDR, 2048}}));
 }
 
 // The search asks for L2CAP, which every service over RFCOMM runs on: a record that names
@@ -305,9 +308,9 @@ DWORD SearchResultSize(const std::string& air, std::size_t nameLength)
     SOCKADDR_BTH address = ServiceAddress(FIRST, 0);
     WCHAR context[64];
     DWORD contextLength = 64;
-    EXPECT_EQ(WSAAddressToStringW(reinterpret_cast<LPSOCKADDR>(&address), sizeof address, nullptr, context,
-                                  &contextLength),
-              0);
+    EXPECT_EQ(
+        WSAAddressToStringW(reinterpret_cast<LPSOCKADDR>(&address), sizeof address, nullptr, context, &contextLength),
+        0);
     GUID protocol = L2CAP_PROTOCOL_UUID;
     WSAQUERYSETW restrictions{};
     restrictions.dwSize = sizeof restrictions;

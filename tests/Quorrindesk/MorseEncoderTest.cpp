@@ -32,7 +32,10 @@ struct LetterCode {
     const char16_t* code;
 };
 
-void PrintTo(const LetterCode& row, std::ostream* out) { *out << static_cast<char>(row.letter); }
+void PrintTo(const LetterCode& row, std::ostream* out)
+{
+    *out << static_cast<char>(row.letter);
+}
 
 class MorseLetter : public testing::TestWithParam<LetterCode> {};
 
@@ -42,18 +45,19 @@ TEST_P(MorseLetter, IsItsCodeAndALetterGap)
     EXPECT_EQ(Encoded(std::u16string(1, row.letter)), std::u16string(row.code) + u"P");
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    AtoZ, MorseLetter,
-    testing::Values(LetterCode{u'A', u"SL"}, LetterCode{u'B', u"LSSS"}, LetterCode{u'C', u"LSLS"},
-                    LetterCode{u'D', u"LSS"}, LetterCode{u'E', u"S"}, LetterCode{u'F', u"SSLS"},
-                    LetterCode{u'G', u"LLS"}, LetterCode{u'H', u"SSSS"}, LetterCode{u'I', u"SS"},
-                    LetterCode{u'J', u"SLLL"}, LetterCode{u'K', u"LSL"}, LetterCode{u'L', u"SLSS"},
-                    LetterCode{u'M', u"LL"}, LetterCode{u'N', u"LS"}, LetterCode{u'O', u"LLL"},
-                    LetterCode{u'P', u"SLLS"}, LetterCode{u'Q', u"LLSL"}, LetterCode{u'R', u"SLS"},
-                    LetterCode{u'S', u"SSS"}, LetterCode{u'T', u"L"}, LetterCode{u'U', u"SSL"},
-                    LetterCode{u'V', u"SSSL"}, LetterCode{u'W', u"SLL"}, LetterCode{u'X', u"LSSL"},
-                    LetterCode{u'Y', u"LSLL"}, LetterCode{u'Z', u"LLSS"}),
-    [](const testing::TestParamInfo<LetterCode>& info) { return std::string(1, static_cast<char>(info.param.letter)); });
+INSTANTIATE_TEST_SUITE_P(AtoZ, MorseLetter,
+                         testing::Values(LetterCode{u'A', u"SL"}, LetterCode{u'B', u"LSSS"}, LetterCode{u'C', u"LSLS"},
+                                         LetterCode{u'D', u"LSS"}, LetterCode{u'E', u"S"}, LetterCode{u'F', u"SSLS"},
+                                         LetterCode{u'G', u"LLS"}, LetterCode{u'H', u"SSSS"}, LetterCode{u'I', u"SS"},
+                                         LetterCode{u'J', u"SLLL"}, LetterCode{u'K', u"LSL"}, LetterCode{u'L', u"SLSS"},
+                                         LetterCode{u'M', u"LL"}, LetterCode{u'N', u"LS"}, LetterCode{u'O', u"LLL"},
+                                         LetterCode{u'P', u"SLLS"}, LetterCode{u'Q', u"LLSL"}, LetterCode{u'R', u"SLS"},
+                                         LetterCode{u'S', u"SSS"}, LetterCode{u'T', u"L"}, LetterCode{u'U', u"SSL"},
+                                         LetterCode{u'V', u"SSSL"}, LetterCode{u'W', u"SLL"}, LetterCode{u'X', u"LSSL"},
+                                         LetterCode{u'Y', u"LSLL"}, LetterCode{u'Z', u"LLSS"}),
+                         [](const testing::TestParamInfo<LetterCode>& info) {
+                             return std::string(1, static_cast<char>(info.param.letter));
+                         });
 
 struct TextCase {
     const char* name;
@@ -61,7 +65,10 @@ struct TextCase {
     std::u16string pattern;
 };
 
-void PrintTo(const TextCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const TextCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class MorseText : public testing::TestWithParam<TextCase> {};
 
@@ -75,10 +82,10 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(TextCase{"OK", u"OK", u"LLLPLSLP"}, TextCase{"WordGapAloneBetweenWords", u"A B", u"SLPWLSSSP"},
                     TextCase{"SOS", u"SOS", u"SSSPLLLPSSSP"}, TextCase{"Digit", u"7", u"LSSLP"},
                     TextCase{"EveryDigitIsX", u"0123456789", Repeated(u"LSSLP", 10)},
-                    TextCase{"PunctuationIsX", u",%", u"LSSLPLSSLP"},
-                    TextCase{"LowerCaseIsX", u"ok", u"LSSLPLSSLP"}, TextCase{"TwoSpaces", u"  ", u"WW"},
-                    TextCase{"LeadingSpace", u" E", u"WSP"}, TextCase{"TabIsNoSpace", u"\t", u"LSSLP"},
-                    TextCase{"Empty", u"", u""}, TextCase{"LetterBeyondAtoZ", u"\u00c4", u"LSSLP"},
+                    TextCase{"PunctuationIsX", u",%", u"LSSLPLSSLP"}, TextCase{"LowerCaseIsX", u"ok", u"LSSLPLSSLP"},
+                    TextCase{"TwoSpaces", u"  ", u"WW"}, TextCase{"LeadingSpace", u" E", u"WSP"},
+                    TextCase{"TabIsNoSpace", u"\t", u"LSSLP"}, TextCase{"Empty", u"", u""},
+                    TextCase{"LetterBeyondAtoZ", u"\u00c4", u"LSSLP"},
                     TextCase{"EachHalfOfASurrogatePair", u"\U0001F600", u"LSSLPLSSLP"},
                     TextCase{"FiftyOneWidestCharactersFit", Repeated(u"\u00c4", 51), Repeated(u"LSSLP", 51)},
                     TextCase{"FiftyOneLettersFit", Repeated(u"Y", 51), Repeated(u"LSLLP", 51)}),

@@ -146,7 +146,8 @@ TEST_F(WithHandheld, WithoutTheListEnterSendsNothingAndKeepsTheBarcode)
 {
     Run({Input::Typed(u"123"), Input::Key(VK_RETURN), Input::EndOfInput()});
     EXPECT_EQ(handheld_.Patterns(), (std::vector<std::string>{OK, END}));
-    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"File " + platform::FromUtf8(home_.ListPath()) + u" was not found"});
+    EXPECT_EQ(boxes_.Texts(),
+              std::vector<std::u16string>{u"File " + platform::FromUtf8(home_.ListPath()) + u" was not found"});
     EXPECT_EQ(ControlIn(ViewsOf(CAPTION).back(), IDC_BARCODE)->text, u"123");
 }
 
@@ -206,8 +207,7 @@ TEST_F(WithHandheld, SystemCommands0x10To0x1FOpenTheAboutBox)
 TEST_F(WithHandheld, OtherSystemCommandsGoToTheDefaultProcessing)
 {
     Run({Input::SysCommand(0x000F), Input::SysCommand(0x0020), Input::SysCommand(0x0110), Input::SysCommand(SC_MOVE),
-         Input::SysCommand(SC_MINIMIZE), Input::SysCommand(SC_RESTORE),
-         Input::EndOfInput()});
+         Input::SysCommand(SC_MINIMIZE), Input::SysCommand(SC_RESTORE), Input::EndOfInput()});
     EXPECT_EQ(AboutBoxesShown(), 0u);
     EXPECT_EQ(handheld_.Patterns(), (std::vector<std::string>{OK, END}));
 }
@@ -217,9 +217,9 @@ TEST_F(WithHandheld, AfterTheAboutBoxTheFocusIsBackInTheField)
     Run({Input::Key(VK_TAB), Input::SysCommand(IDM_ABOUTBOX), Input::Key(VK_ESCAPE), Input::EndOfInput()});
     const auto views = ViewsOf(CAPTION);
     ASSERT_FALSE(views.empty());
-    EXPECT_TRUE(std::any_of(views.begin(), views.end(),
-                            [](const auto& view) { return ControlIn(view, IDOK)->focused; }))
-        << "Tab moved the focus to the button";
+    EXPECT_TRUE(std::any_of(views.begin(), views.end(), [](const auto& view) {
+        return ControlIn(view, IDOK)->focused;
+    })) << "Tab moved the focus to the button";
     EXPECT_TRUE(ControlIn(views.back(), IDC_BARCODE)->focused);
     EXPECT_EQ(AboutBoxesShown(), 1u);
     EXPECT_EQ(handheld_.Patterns(), (std::vector<std::string>{OK, END})) << "Esc closed only the About box";
@@ -258,9 +258,8 @@ TEST_F(DeskTest, TheDragIconIsTheApplicationIcon)
 {
     const HICON icon = AfxGetApp()->LoadIcon(IDR_MAINFRAME);
     ASSERT_NE(icon, nullptr);
-    RunInDialog([&](OpenDialog& dialog) {
-        EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), icon);
-    });
+    RunInDialog(
+        [&](OpenDialog& dialog) { EXPECT_EQ(reinterpret_cast<HICON>(dialog.SendMessage(WM_QUERYDRAGICON)), icon); });
 }
 
 TEST_F(DeskTest, FocusThatReachesTheDialogGoesToTheField)

@@ -38,7 +38,10 @@ struct ReadCase {
     Reads reads;
 };
 
-void PrintTo(const ReadCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const ReadCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class TextModeReads : public testing::TestWithParam<ReadCase> {};
 
@@ -49,30 +52,34 @@ TEST_P(TextModeReads, AreThoseOfTheCRunTime)
 
 INSTANTIATE_TEST_SUITE_P(
     Files, TextModeReads,
-    testing::Values(
-        ReadCase{"LineFeeds", "a\nb\n", {"a", "b"}}, ReadCase{"LastLineWithoutLineEnd", "a\nb", {"a", "b"}},
-        ReadCase{"CrLfIsOneLineEnd", "a\r\nb\r\n", {"a", "b"}},
-        ReadCase{"LoneCrIsOrdinary", "a\rb\n\rc", {"a\rb", "\rc"}},
-        ReadCase{"CrAtTheEndIsOrdinary", "a\r", {"a\r"}}, ReadCase{"CrBeforeCrLf", "a\r\r\n", {"a\r"}},
-        ReadCase{"LfCrIsLineEndThenCr", "a\n\rb", {"a", "\rb"}}, ReadCase{"EmptyLinesHoldNoText", "\n\r\n\n", {}},
-        ReadCase{"EmptyFile", "", {}}, ReadCase{"CtrlZEndsTheFile", "a\nb\x1A" "c\nd\n", {"a", "b"}},
-        ReadCase{"CrBeforeCtrlZIsOrdinary", "a\r\x1A\n", {"a\r"}},
-        ReadCase{"ZeroByteEndsTheRead", "ab\0cd\nef"s, {"ab", "ef"}},
-        ReadCase{"ReadStartingWithZeroHoldsNoText", "\0x\ny"s, {"y"}},
-        ReadCase{"LineOf254", x254 + "\n", {x254}}, ReadCase{"LineOf255", x255 + "\nb", {x255, "b"}},
-        ReadCase{"LineOf256", x255 + "y\n", {x255, "y"}},
-        ReadCase{"CrLfRightAfter254", x254 + "\r\nb", {x254, "b"}},
-        ReadCase{"CrLfRightAfter255", x255 + "\r\nb", {x255, "b"}},
-        ReadCase{"LoneCrAfter255", x255 + "\ry\n", {x255, "\ry"}},
-        ReadCase{"CrAsByte255BeforeAnotherByte", x254 + "\ryz\n", {x254 + "\r", "yz"}},
-        ReadCase{"LongLineInReadsOf255", std::string(600, 'z') + "\n",
-                 {std::string(255, 'z'), std::string(255, 'z'), std::string(90, 'z')}}),
+    testing::Values(ReadCase{"LineFeeds", "a\nb\n", {"a", "b"}}, ReadCase{"LastLineWithoutLineEnd", "a\nb", {"a", "b"}},
+                    ReadCase{"CrLfIsOneLineEnd", "a\r\nb\r\n", {"a", "b"}},
+                    ReadCase{"LoneCrIsOrdinary", "a\rb\n\rc", {"a\rb", "\rc"}},
+                    ReadCase{"CrAtTheEndIsOrdinary", "a\r", {"a\r"}}, ReadCase{"CrBeforeCrLf", "a\r\r\n", {"a\r"}},
+                    ReadCase{"LfCrIsLineEndThenCr", "a\n\rb", {"a", "\rb"}},
+                    ReadCase{"EmptyLinesHoldNoText", "\n\r\n\n", {}}, ReadCase{"EmptyFile", "", {}},
+                    ReadCase{"CtrlZEndsTheFile",
+                             "a\nb\x1A"
+                             "c\nd\n",
+                             {"a", "b"}},
+                    ReadCase{"CrBeforeCtrlZIsOrdinary", "a\r\x1A\n", {"a\r"}},
+                    ReadCase{"ZeroByteEndsTheRead", "ab\0cd\nef"s, {"ab", "ef"}},
+                    ReadCase{"ReadStartingWithZeroHoldsNoText", "\0x\ny"s, {"y"}},
+                    ReadCase{"LineOf254", x254 + "\n", {x254}}, ReadCase{"LineOf255", x255 + "\nb", {x255, "b"}},
+                    ReadCase{"LineOf256", x255 + "y\n", {x255, "y"}},
+                    ReadCase{"CrLfRightAfter254", x254 + "\r\nb", {x254, "b"}},
+                    ReadCase{"CrLfRightAfter255", x255 + "\r\nb", {x255, "b"}},
+                    ReadCase{"LoneCrAfter255", x255 + "\ry\n", {x255, "\ry"}},
+                    ReadCase{"CrAsByte255BeforeAnotherByte", x254 + "\ryz\n", {x254 + "\r", "yz"}},
+                    ReadCase{"LongLineInReadsOf255",
+                             std::string(600, 'z') + "\n",
+                             {std::string(255, 'z'), std::string(255, 'z'), std::string(90, 'z')}}),
     [](const testing::TestParamInfo<ReadCase>& info) { return std::string(info.param.name); });
 
 TEST(TextModeLines, EverySizeOfTheFileSystemsReadsGivesTheSameLines)
 {
-    const std::string file = "Milk$123\r\n\r\n" + x254 + "\r\n" + x255 + "\r\r\n" + std::string(700, 'q') +
-                             "\rtail\n\0zero\n"s + "last\r";
+    const std::string file =
+        "Milk$123\r\n\r\n" + x254 + "\r\n" + x255 + "\r\r\n" + std::string(700, 'q') + "\rtail\n\0zero\n"s + "last\r";
     const Reads whole = ReadsOf(file);
     ASSERT_EQ(whole, (Reads{"Milk$123", x254, x255, "\r", std::string(255, 'q'), std::string(255, 'q'),
                             std::string(190, 'q') + "\rtail", "last\r"}));
@@ -88,7 +95,10 @@ struct NeedleCase {
     Reads reads;
 };
 
-void PrintTo(const NeedleCase& row, std::ostream* out) { *out << row.name; }
+void PrintTo(const NeedleCase& row, std::ostream* out)
+{
+    *out << row.name;
+}
 
 class ReadsWithNeedle : public testing::TestWithParam<NeedleCase> {};
 

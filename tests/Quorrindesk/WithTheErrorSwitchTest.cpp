@@ -91,7 +91,8 @@ TEST_F(WithTheErrorSwitch, AMissingListIsReportedAsWithoutIt)
         EXPECT_EQ(dialog.FieldText(), u"123");
         owner_ = dialog.m_hWnd;
     });
-    EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"File " + platform::FromUtf8(home_.ListPath()) + u" was not found"});
+    EXPECT_EQ(boxes_.Texts(),
+              std::vector<std::u16string>{u"File " + platform::FromUtf8(home_.ListPath()) + u" was not found"});
     ExpectShownByTheDialog(platform::ProgramName());
 }
 

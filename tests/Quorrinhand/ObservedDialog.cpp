@@ -26,6 +26,6 @@ void ObservedDialog::Snapshot()
 {
     WCHAR status[256] = u"";
     GetDlgItemTextW(IDC_DEVICE_ADDRESS, status, 256);
-    states.push_back({GetDlgItem(IDC_START)->IsWindowEnabled() != FALSE,
-                      GetDlgItem(IDC_STOP)->IsWindowEnabled() != FALSE, status});
+    states.push_back(
+        {GetDlgItem(IDC_START)->IsWindowEnabled() != FALSE, GetDlgItem(IDC_STOP)->IsWindowEnabled() != FALSE, status});
 }

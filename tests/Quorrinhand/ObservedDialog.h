@@ -17,8 +17,8 @@ struct DialogState {
     friend bool operator==(const DialogState&, const DialogState&) = default;
     friend void PrintTo(const DialogState& state, std::ostream* out)
     {
-        *out << "{start " << state.startEnabled << ", stop " << state.stopEnabled << ", status "
-             << state.status.size() << " chars}";
+        *out << "{start " << state.startEnabled << ", stop " << state.stopEnabled << ", status " << state.status.size()
+             << " chars}";
     }
 };
 

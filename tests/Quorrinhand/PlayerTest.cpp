@@ -38,10 +38,7 @@ protected:
         return job;
     }
 
-    void Play(const std::string& pattern)
-    {
-        EXPECT_EQ(CVibrationServer::PlayerThreadProc(NewJob(pattern)), 0u);
-    }
+    void Play(const std::string& pattern) { EXPECT_EQ(CVibrationServer::PlayerThreadProc(NewJob(pattern)), 0u); }
 
     HANDLE cancel_ = nullptr;
 };
@@ -49,9 +46,9 @@ protected:
 TEST_F(Player, OkPlaysItsMorseRhythmIn5000Ms)
 {
     Play(PATTERN_OK);
-    const std::vector<Edge> expected = {{0, true},     {600, false},  {800, true},   {1400, false},
-                                        {1600, true},  {2200, false}, {3000, true},  {3600, false},
-                                        {3800, true},  {4000, false}, {4200, true},  {4800, false}};
+    const std::vector<Edge> expected = {{0, true},    {600, false},  {800, true},  {1400, false},
+                                        {1600, true}, {2200, false}, {3000, true}, {3600, false},
+                                        {3800, true}, {4000, false}, {4200, true}, {4800, false}};
     EXPECT_EQ(Edges(), expected);
     EXPECT_EQ(NowMs(), 5000);
 }

@@ -1,7 +1,6 @@
-#include "ServerFixture.h"
-
 #include <memory>
 
+#include "ServerFixture.h"
 #include "platform/kernel/KernelObject.h"
 #include "platform/testing/OpenSockets.h"
 #include "platform/winsock/WinsockFaults.h"

@@ -17,8 +17,8 @@ std::size_t EntriesIn(const std::string& folder)
 {
     std::size_t count = 0;
     std::error_code error;
-    for (auto entry = std::filesystem::directory_iterator(folder, error); !error && entry != std::filesystem::directory_iterator();
-         entry.increment(error)) {
+    for (auto entry = std::filesystem::directory_iterator(folder, error);
+         !error && entry != std::filesystem::directory_iterator(); entry.increment(error)) {
         ++count;
     }
     return count;
@@ -73,7 +73,8 @@ void ServerOnVirtualTime::StopAndDestroyServer()
         const auto stopping = clock_.Now();
         server_->Stop();
         clock_.RemoveCallingThread();
-        EXPECT_LT(clock_.Now() - stopping, platform::Milliseconds(STOP_WAIT_MS)) << "the accept thread ends within the wait";
+        EXPECT_LT(clock_.Now() - stopping, platform::Milliseconds(STOP_WAIT_MS))
+            << "the accept thread ends within the wait";
         server_.reset();
     }
 }

@@ -1,9 +1,7 @@
-#include "ServerFixture.h"
-
 #include <functional>
 
 #include "AirChanges.h"
-
+#include "ServerFixture.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/radio/RadioFaults.h"
@@ -43,8 +41,9 @@ TEST_F(ServerOnPrivateAir, StopWithdrawsTheRecordAndTheChannelBeforeTheModeComes
     const std::string record = Entries("records").front().filename().string();
     AirChanges changes(DevicePath());
     server.Stop();
-    EXPECT_EQ(changes.Take(), (std::vector<std::string>{"records/" + record + " gone",
-                                                        "rfcomm/" + std::to_string(channel) + " gone", "mode written"}));
+    EXPECT_EQ(changes.Take(),
+              (std::vector<std::string>{"records/" + record + " gone", "rfcomm/" + std::to_string(channel) + " gone",
+                                        "mode written"}));
     EXPECT_EQ(Mode(), "1");
 }
 
@@ -83,19 +82,44 @@ TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
         };
     };
     const std::vector<StartFailure> failures = {
-        {"radio mode unreadable", [] { platform::radio::SetRadioFaults(RadioFaults{5, 0}); },
-         {u"BthGetMode failed, error code 5"}, "1", 0, 0},
-        {"radio mode unsettable", [] { platform::radio::SetRadioFaults(RadioFaults{0, 1168}); },
-         {u"BthSetMode failed, error code 1168"}, "1", 0, 0},
-        {"winsock does not start", winsock([](WinsockFaults& w) { w.startupError = 10091; }),
-         {u"WSAStartup failed"}, "2", 0, 0},
+        {"radio mode unreadable",
+         [] {
+             platform::radio::SetRadioFaults(RadioFaults{5, 0});
+         },
+         {u"BthGetMode failed, error code 5"},
+         "1",
+         0,
+         0},
+        {"radio mode unsettable",
+         [] {
+             platform::radio::SetRadioFaults(RadioFaults{0, 1168});
+         },
+         {u"BthSetMode failed, error code 1168"},
+         "1",
+         0,
+         0},
+        {"winsock does not start",
+         winsock([](WinsockFaults& w) { w.startupError = 10091; }),
+         {u"WSAStartup failed"},
+         "2",
+         0,
+         0},
         {"no socket", winsock([](WinsockFaults& w) { w.socketError = 10024; }), {u"socket failed"}, "2", 1, 0},
         {"bind refused", winsock([](WinsockFaults& w) { w.bindError = 10048; }), {u"Init failed"}, "2", 1, 0},
-        {"registration refused", winsock([](WinsockFaults& w) { w.setServiceError = 10022; }),
-         {u"Registering of Bluetooth service failed, error code WSAEINVAL", u"Init failed"}, "2", 1, 0},
+        {"registration refused",
+         winsock([](WinsockFaults& w) { w.setServiceError = 10022; }),
+         {u"Registering of Bluetooth service failed, error code WSAEINVAL", u"Init failed"},
+         "2",
+         1,
+         0},
         {"listen refused", winsock([](WinsockFaults& w) { w.listenError = 10022; }), {u"listen failed"}, "2", 1, 1},
         {"no event", [] { platform::testing::Kernel().eventCreationFailures = 1; }, {u"CreateEvent failed"}, "2", 1, 1},
-        {"no thread", [] { platform::testing::Kernel().threadCreationFailures = 1; }, {u"CreateThread failed"}, "2", 1, 1},
+        {"no thread",
+         [] { platform::testing::Kernel().threadCreationFailures = 1; },
+         {u"CreateThread failed"},
+         "2",
+         1,
+         1},
     };
     for (const auto& failure : failures) {
         SCOPED_TRACE(failure.name);

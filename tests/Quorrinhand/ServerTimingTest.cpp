@@ -1,12 +1,11 @@
 // The server's timing on virtual time, to the millisecond. The test's thread is known to the
 // clock, so time stands while it connects and sends and moves only while it sleeps: the accept
 // thread polls at 0, 50, 100, ... ms from the server's start.
-#include "ServerFixture.h"
-
 #include <unistd.h>
 
 #include <map>
 
+#include "ServerFixture.h"
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelObject.h"
@@ -151,8 +150,8 @@ TEST_F(ServerTimings, TwoPatternsHalfASecondApartPlayAtTheSameTime)
     }
     // The first plays from 50 ms, the second from 550 ms: three longs of 600 ms, 200 ms apart.
     const std::vector<std::pair<long long, bool>> expected = {
-        {50, true},   {550, true},   {650, false},  {850, true},   {1150, false}, {1350, true},
-        {1450, false}, {1650, true}, {1950, false}, {2150, true},  {2250, false}, {2750, false},
+        {50, true},    {550, true},  {650, false},  {850, true},  {1150, false}, {1350, true},
+        {1450, false}, {1650, true}, {1950, false}, {2150, true}, {2250, false}, {2750, false},
     };
     EXPECT_EQ(edges, expected);
 }

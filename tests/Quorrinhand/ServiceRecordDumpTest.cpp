@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <memory>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -151,8 +151,7 @@ INSTANTIATE_TEST_SUITE_P(
                               u"Size: 10\n01 02 03 04 05 06 07 08 09 \n0A "},
                       HexCase{"LaterLinesHoldEight", "00 01 02 03 04 05 06 07 08 09 0A 0B 0C 0D 0E 0F 10 ", 17,
                               u"Size: 17\n00 01 02 03 04 05 06 07 08 \n09 0A 0B 0C 0D 0E 0F 10 \n"},
-                      HexCase{"OneByte", "AB ", 1, u"Size: 1\nAB "},
-                      HexCase{"Zero", "", 0, u"Size: 0\n"},
+                      HexCase{"OneByte", "AB ", 1, u"Size: 1\nAB "}, HexCase{"Zero", "", 0, u"Size: 0\n"},
                       HexCase{"Negative", "", -3, u"Size: -3\n"}),
     [](const auto& info) { return std::string(info.param.name); });
 

@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
-#include <ostream>
 #include <cstdlib>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -32,7 +32,6 @@ struct Build {
 
 class ServiceRecordTest : public ::testing::Test {
 protected:
-
     // Builds on this thread and checks what every build leaves: no object, COM stopped.
     static Build BuildFor(ULONG channel)
     {

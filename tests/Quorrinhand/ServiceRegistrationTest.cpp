@@ -280,15 +280,19 @@ TEST_P(StackRefuses, TheRegistrationWithItsCode)
 
 INSTANTIATE_TEST_SUITE_P(
     Registration, StackRefuses,
-    ::testing::Values(RefusalCase{"WSAEINVAL", WSAEINVAL, u"Registering of Bluetooth service failed, error code WSAEINVAL"},
-                      RefusalCase{"WSAEFAULT", WSAEFAULT, u"Registering of Bluetooth service failed, error code 10014"}),
+    ::testing::Values(
+        RefusalCase{"WSAEINVAL", WSAEINVAL, u"Registering of Bluetooth service failed, error code WSAEINVAL"},
+        RefusalCase{"WSAEFAULT", WSAEFAULT, u"Registering of Bluetooth service failed, error code 10014"}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST(FormatWsaError, NamesOnlyWsaeinval)
 {
     CServiceRegistration registration;
-    for (const auto& [code, text] : {std::pair<int, std::u16string>{10022, u"WSAEINVAL"}, {10014, u"10014"},
-                                     {10108, u"10108"}, {0, u"0"}, {-1, u"-1"}}) {
+    for (const auto& [code, text] : {std::pair<int, std::u16string>{10022, u"WSAEINVAL"},
+                                     {10014, u"10014"},
+                                     {10108, u"10108"},
+                                     {0, u"0"},
+                                     {-1, u"-1"}}) {
         WCHAR buffer[256];
         registration.FormatWsaError(code, buffer);
         EXPECT_EQ(std::u16string(buffer), text) << code;

@@ -8,7 +8,7 @@
 namespace layers {
 
 struct Include {
-    std::string file;    // the including file, relative to the source folder
+    std::string file;  // the including file, relative to the source folder
     int line;
     std::string target;  // the included file as the compiler finds it, relative to the source folder
 };

@@ -44,7 +44,8 @@ std::vector<std::string> Environment(const std::vector<std::string>& changes)
     std::vector<std::string> entries;
     for (char** entry = environ; *entry != nullptr; ++entry) {
         const std::string name = NameOf(*entry);
-        if (std::none_of(changes.begin(), changes.end(), [&](const std::string& change) { return NameOf(change) == name; })) {
+        if (std::none_of(changes.begin(), changes.end(),
+                         [&](const std::string& change) { return NameOf(change) == name; })) {
             entries.emplace_back(*entry);
         }
     }
@@ -167,7 +168,8 @@ void ChildProcess::CloseInput()
 
 bool ChildProcess::ReadMore(std::chrono::steady_clock::time_point deadline)
 {
-    const auto left = std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
+    const auto left =
+        std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now());
     pollfd waiting{output_, POLLIN, 0};
     if (output_ < 0 || left.count() <= 0 || ::poll(&waiting, 1, static_cast<int>(left.count())) != 1) {
         return false;

@@ -1,11 +1,9 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/socket.h>
 #include <sys/un.h>
 #include <unistd.h>
-
 
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ReadWholeFile.h"

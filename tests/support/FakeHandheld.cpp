@@ -47,8 +47,8 @@ Bytes Sequence(std::initializer_list<Bytes> items)
 std::vector<BYTE> ServiceRecord(const std::optional<std::string>& name, std::optional<std::uint8_t> channel)
 {
     const Bytes l2cap = Sequence({{0x19, 0x01, 0x00}});
-    const Bytes protocols = channel ? Sequence({l2cap, Sequence({{0x19, 0x00, 0x03}, {0x08, *channel}})})
-                                    : Sequence({l2cap});
+    const Bytes protocols =
+        channel ? Sequence({l2cap, Sequence({{0x19, 0x00, 0x03}, {0x08, *channel}})}) : Sequence({l2cap});
     Bytes attributes = {0x09, 0x00, 0x04};
     attributes.insert(attributes.end(), protocols.begin(), protocols.end());
     if (name) {

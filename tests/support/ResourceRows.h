@@ -53,8 +53,8 @@ inline std::string Words(DWORD style, const StyleWords& words)
 inline const StyleWords& WindowWords()
 {
     static const StyleWords words = {
-        {WS_POPUP, "popup"},     {WS_CHILD, "child"},     {WS_VISIBLE, "visible"}, {WS_DISABLED, "disabled"},
-        {WS_CAPTION, "caption"}, {WS_BORDER, "border"},   {WS_SYSMENU, "sysmenu"}, {WS_GROUP, "group"},
+        {WS_POPUP, "popup"},     {WS_CHILD, "child"},      {WS_VISIBLE, "visible"}, {WS_DISABLED, "disabled"},
+        {WS_CAPTION, "caption"}, {WS_BORDER, "border"},    {WS_SYSMENU, "sysmenu"}, {WS_GROUP, "group"},
         {WS_TABSTOP, "tabstop"}, {DS_MODALFRAME, "modal"}, {DS_SETFONT, "setfont"}, {DS_FIXEDSYS, "fixedsys"},
     };
     return words;
@@ -67,8 +67,11 @@ inline std::string ControlKind(const std::u16string& className, DWORD style)
         return Words(low, {{BS_DEFPUSHBUTTON, "default"}});
     }
     if (className == u"Static") {
-        static const StyleWords words = {{SS_ICON, "icon"},          {SS_RIGHT, "right"},     {SS_CENTER, "centre"},
-                                         {SS_CENTERIMAGE, "middle"}, {SS_NOPREFIX, "noprefix"}};
+        static const StyleWords words = {{SS_ICON, "icon"},
+                                         {SS_RIGHT, "right"},
+                                         {SS_CENTER, "centre"},
+                                         {SS_CENTERIMAGE, "middle"},
+                                         {SS_NOPREFIX, "noprefix"}};
         return Words(low, words);
     }
     if (className == u"Edit") {
@@ -127,9 +130,8 @@ inline std::string Number(DWORD value)
 // that the resources are built from.
 inline std::vector<std::string> DialogNumbers(const platform::DialogTemplate& dialog)
 {
-    std::vector<std::string> rows = {"dialog " + std::to_string(dialog.id) + " style " + Number(dialog.style) +
-                                     " ex " + Number(dialog.exStyle) +
-                                     Position(dialog.x, dialog.y, dialog.cx, dialog.cy)};
+    std::vector<std::string> rows = {"dialog " + std::to_string(dialog.id) + " style " + Number(dialog.style) + " ex " +
+                                     Number(dialog.exStyle) + Position(dialog.x, dialog.y, dialog.cx, dialog.cy)};
     for (const auto& control : dialog.controls) {
         rows.push_back(std::to_string(control.id) + " style " + Number(control.style) + " ex " +
                        Number(control.exStyle) + Position(control.x, control.y, control.cx, control.cy));

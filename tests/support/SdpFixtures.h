@@ -25,10 +25,10 @@ inline Bytes Hex(const std::string& text)
 
 inline Bytes VibrationRecord(std::uint8_t channel, const std::string& name = "vibration")
 {
-    Bytes record = Hex(
-        "35 00 "
-        "09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
-        "09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 ");
+    Bytes record =
+        Hex("35 00 "
+            "09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
+            "09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 ");
     record.push_back(channel);
     const Bytes nameHeader = Hex("09 01 00 25 ");
     record.insert(record.end(), nameHeader.begin(), nameHeader.end());
@@ -48,8 +48,23 @@ inline void AppendText(Bytes& record, const std::string& text)
 // A record that holds L2CAP but no RFCOMM channel, named as given.
 inline Bytes RecordWithoutChannel(const std::string& name)
 {
-    Bytes record = {0x35, 0x00, 0x09, 0x00, 0x04, 0x35, 0x05, 0x35, 0x03, 0x19, 0x01, 0x00,
-                    0x09, 0x01, 0x00, 0x25, static_cast<std::uint8_t>(name.size())};
+    Bytes record = {0x35,
+                    0x00,
+                    0x09,
+                    0x00,
+                    0x04,
+                    0x35,
+                    0x05,
+                    0x35,
+                    0x03,
+                    0x19,
+                    0x01,
+                    0x00,
+                    0x09,
+                    0x01,
+                    0x00,
+                    0x25,
+                    static_cast<std::uint8_t>(name.size())};
     AppendText(record, name);
     record[1] = static_cast<std::uint8_t>(record.size() - 2);
     return record;

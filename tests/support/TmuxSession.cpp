@@ -31,8 +31,8 @@ bool TmuxSession::Available()
 TmuxSession::TmuxSession(int width, int height) : socket_(folder_.Path() + "/socket")
 {
     bool ok = false;
-    Run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "test", "-x", std::to_string(width),
-         "-y", std::to_string(height), "sh"},
+    Run({"tmux", "-S", socket_, "-f", "/dev/null", "new-session", "-d", "-s", "test", "-x", std::to_string(width), "-y",
+         std::to_string(height), "sh"},
         ok, true);
 }
 

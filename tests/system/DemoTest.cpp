@@ -4,11 +4,11 @@
 #include <filesystem>
 #include <regex>
 
-#include "tests/system/VibratorLog.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
-#include "tests/support/WaitUntil.h"
 #include "tests/support/TmuxSession.h"
+#include "tests/support/WaitUntil.h"
+#include "tests/system/VibratorLog.h"
 
 namespace {
 
@@ -50,8 +50,8 @@ protected:
 
 TEST_F(Demo, CtrlCLetsTheDesktopSendEndThenReadsBackAndEndsWith130)
 {
-    terminal_.Type("TMPDIR='" + folder_.Path() + "' '" DEMO_SCRIPT "' '" QUORRINHAND_PROGRAM "' '" QUORRINDESK_PROGRAM
-                   "'; echo exit=$?");
+    terminal_.Type("TMPDIR='" + folder_.Path() +
+                   "' '" DEMO_SCRIPT "' '" QUORRINHAND_PROGRAM "' '" QUORRINDESK_PROGRAM "'; echo exit=$?");
     terminal_.Keys({"Enter"});
     ASSERT_TRUE(terminal_.WaitForText("Press Enter to start Quorrindesk"));
     terminal_.Keys({"Enter"});

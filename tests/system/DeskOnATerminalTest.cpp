@@ -2,7 +2,6 @@
 // out ends it, also when nobody reads its screen any more. Its own waits for the terminal come to
 // half a second at most; the limit here is wider, so that only a hang fails, not a loaded machine.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <chrono>
@@ -130,15 +129,14 @@ TEST_P(DeskOnATerminal, EveryWayOutEndsTheProgram)
 INSTANTIATE_TEST_SUITE_P(
     Table, DeskOnATerminal,
     testing::Combine(
-        testing::Values(WayOut{"EndOfInput", [](ChildProcess&, PseudoTerminal& keys) { keys.HangUp(); }, 0, true},
-                        WayOut{"Escape", [](ChildProcess&, PseudoTerminal& keys) { keys.Type("\x1b"); }, 0, true},
-                        WayOut{"Interrupt", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGINT); }, 0, true},
-                        WayOut{"Terminate", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGTERM); }, 0, true},
-                        WayOut{"HangUp", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGHUP); }, 0, true},
-                        WayOut{"Quit", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGQUIT); }, 128 + SIGQUIT,
-                               false},
-                        WayOut{"Crash", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGSEGV); }, 128 + SIGSEGV,
-                               false}),
+        testing::Values(
+            WayOut{"EndOfInput", [](ChildProcess&, PseudoTerminal& keys) { keys.HangUp(); }, 0, true},
+            WayOut{"Escape", [](ChildProcess&, PseudoTerminal& keys) { keys.Type("\x1b"); }, 0, true},
+            WayOut{"Interrupt", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGINT); }, 0, true},
+            WayOut{"Terminate", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGTERM); }, 0, true},
+            WayOut{"HangUp", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGHUP); }, 0, true},
+            WayOut{"Quit", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGQUIT); }, 128 + SIGQUIT, false},
+            WayOut{"Crash", [](ChildProcess& desk, PseudoTerminal&) { desk.Signal(SIGSEGV); }, 128 + SIGSEGV, false}),
         testing::Values(Reader::Reads, Reader::HasStopped)),
     [](const auto& info) {
         return std::string(std::get<0>(info.param).name) +

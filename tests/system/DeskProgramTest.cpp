@@ -1,7 +1,6 @@
 // The Quorrindesk program as a process of its own on a private air, driven through its script
 // input, against a handheld written from the air's conventions in the test.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 #include <stdlib.h>
 #include <sys/stat.h>

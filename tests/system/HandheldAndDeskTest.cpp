@@ -1,7 +1,6 @@
 // Both programs as processes of their own on a private air: what the desktop sends, the
 // handheld plays, and its vibrator log reads back as the patterns sent.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>
@@ -70,7 +69,8 @@ protected:
         auto handheld = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUORRINHAND_PROGRAM},
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0002",
-                                     "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
+                                     "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script",
+                                     "QUORRIN_VIBRATOR_LOG=" + Log()},
             dir_ + "/handheld.out");
         handheld->CloseInput();
         return handheld;
@@ -81,7 +81,8 @@ protected:
         return std::make_unique<ChildProcess>(
             std::vector<std::string>{QUORRINDESK_PROGRAM},
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00C0FFEE0001",
-                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
+                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script",
+                                     "XDG_DATA_HOME=" + dir_ + "/home"},
             dir_ + "/desk.out");
     }
 

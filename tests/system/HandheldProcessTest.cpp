@@ -1,7 +1,6 @@
 // The Quorrinhand program as a process of its own on a private air, watched and driven by a
 // peer that follows the air's conventions without the platform's stack.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>

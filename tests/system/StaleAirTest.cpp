@@ -2,7 +2,6 @@
 // and on an air that is removed while they run. Each program goes on with its own messages;
 // neither crashes nor hangs.
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <filesystem>
@@ -12,8 +11,8 @@
 
 #include "platform/radio/BthUtil.h"
 #include "platform/testing/RadioPeer.h"
-#include "tests/support/FakeHandheld.h"
 #include "tests/support/ChildProcess.h"
+#include "tests/support/FakeHandheld.h"
 #include "tests/support/ReadWholeFile.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
@@ -65,7 +64,8 @@ protected:
         handheld_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUORRINHAND_PROGRAM},
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=" + AirAddressText(kHandheld),
-                                     "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script", "QUORRIN_VIBRATOR_LOG=" + Log()},
+                                     "QUORRIN_RADIO_NAME=handheld", "QUORRIN_UI=script",
+                                     "QUORRIN_VIBRATOR_LOG=" + Log()},
             dir_ + "/handheld.out");
         ASSERT_TRUE(handheld_->Started());
         // Its server has started once the radio is discoverable, its record is in the air and
@@ -82,7 +82,8 @@ protected:
         desk_ = std::make_unique<ChildProcess>(
             std::vector<std::string>{QUORRINDESK_PROGRAM, "/SHOWERRORS"},
             std::vector<std::string>{"QUORRIN_RADIO_DIR=" + Air(), "QUORRIN_RADIO_ADDRESS=00D0D0D0D0A1",
-                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + dir_ + "/home"},
+                                     "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script",
+                                     "XDG_DATA_HOME=" + dir_ + "/home"},
             dir_ + "/desk.out");
         ASSERT_TRUE(desk_->Started());
     }

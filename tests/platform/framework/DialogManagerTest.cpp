@@ -48,15 +48,16 @@ const Input kEnter = Input::Key(VK_RETURN);
 
 INSTANTIATE_TEST_SUITE_P(
     DialogManager, Keys,
-    ::testing::Values(KeyCase{"EnterOnTheFirstTabStop", {kEnter}, {"OnOK", "DDX save"}},
-                      KeyCase{"EnterInTheEditRaisesTheDefaultButton", {kTab, kEnter}, {"OnOK", "DDX save"}},
-                      KeyCase{"EnterOnAFocusedButton", {kTab, kTab, kEnter}, {"Start"}},
-                      KeyCase{"TabPassesOverDisabledControlsAndWraps", {kTab, kTab, kTab, kEnter}, {"OnOK", "DDX save"}},
-                      KeyCase{"ShiftTabGoesBack", {Input::Key(VK_TAB, true), kEnter}, {"Start"}},
-                      KeyCase{"ClickOnADisabledButtonRaisesNothing", {Input::Click(IDC_STOP)}, {"OnCancel"}},
-                      KeyCase{"ClickOnAStaticRaisesNothing", {Input::Click(static_cast<UINT>(IDC_STATIC))}, {"OnCancel"}},
-                      KeyCase{"ClickOnAMissingControlRaisesNothing", {Input::Click(4242)}, {"OnCancel"}},
-                      KeyCase{"TypingOnAButtonGoesNowhere", {Input::Typed(u"abc")}, {"OnCancel"}}),
+    ::testing::Values(
+        KeyCase{"EnterOnTheFirstTabStop", {kEnter}, {"OnOK", "DDX save"}},
+        KeyCase{"EnterInTheEditRaisesTheDefaultButton", {kTab, kEnter}, {"OnOK", "DDX save"}},
+        KeyCase{"EnterOnAFocusedButton", {kTab, kTab, kEnter}, {"Start"}},
+        KeyCase{"TabPassesOverDisabledControlsAndWraps", {kTab, kTab, kTab, kEnter}, {"OnOK", "DDX save"}},
+        KeyCase{"ShiftTabGoesBack", {Input::Key(VK_TAB, true), kEnter}, {"Start"}},
+        KeyCase{"ClickOnADisabledButtonRaisesNothing", {Input::Click(IDC_STOP)}, {"OnCancel"}},
+        KeyCase{"ClickOnAStaticRaisesNothing", {Input::Click(static_cast<UINT>(IDC_STATIC))}, {"OnCancel"}},
+        KeyCase{"ClickOnAMissingControlRaisesNothing", {Input::Click(4242)}, {"OnCancel"}},
+        KeyCase{"TypingOnAButtonGoesNowhere", {Input::Typed(u"abc")}, {"OnCancel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(DialogManager, TypingAndEditingKeysChangeTheFocusedEdit)
@@ -65,8 +66,8 @@ TEST_F(DialogManager, TypingAndEditingKeysChangeTheFocusedEdit)
     const Events events = Run(dialog, {kTab, Input::Typed(u"12"), Input::Key(VK_LEFT), Input::Typed(u"x"),
                                        Input::Key(VK_BACK), Input::Key(VK_END), Input::Key(VK_DELETE),
                                        Input::Key(VK_HOME), Input::Key(VK_DELETE), Input::Typed(u"Grüße")});
-    EXPECT_EQ(events, (Events{"EN_CHANGE 12", "EN_CHANGE 1x2", "EN_CHANGE 12", "EN_CHANGE 2", "EN_CHANGE Grüße2",
-                              "OnCancel"}));
+    EXPECT_EQ(events,
+              (Events{"EN_CHANGE 12", "EN_CHANGE 1x2", "EN_CHANGE 12", "EN_CHANGE 2", "EN_CHANGE Grüße2", "OnCancel"}));
 }
 
 TEST_F(DialogManager, TheFocusThatOnInitDialogSetsStaysWhenItReturnsFalse)

@@ -109,8 +109,7 @@ TEST_F(MessageMaps, OnOkSavesTheDataBeforeItEndsTheDialog)
     InputScript input({Input::Key(VK_RETURN)});
     TestDialog dialog;
     EXPECT_EQ(dialog.DoModal(), IDOK);
-    EXPECT_EQ(dialog.events, (Events{"OnCreate without controls", "DDX load", "OnInitDialog",
-                                     "OnOK", "DDX save"}));
+    EXPECT_EQ(dialog.events, (Events{"OnCreate without controls", "DDX load", "OnInitDialog", "OnOK", "DDX save"}));
 }
 
 struct EndCase {
@@ -141,23 +140,37 @@ const UINT kMinimize = SC_MINIMIZE;
 
 INSTANTIATE_TEST_SUITE_P(
     Ends, DialogEnds,
-    ::testing::Values(
-        EndCase{"Enter", IDD_MAIN, {Input::Key(VK_RETURN)}, IDOK, {"OnOK", "DDX save"}},
-        EndCase{"ClickOnOk", IDD_MAIN, {Input::Click(IDOK)}, IDOK, {"OnOK", "DDX save"}},
-        EndCase{"Escape", IDD_MAIN, {Input::Key(VK_ESCAPE)}, IDCANCEL, {"OnCancel"}},
-        EndCase{"CloseRequest", IDD_MAIN, {Input::Close()}, IDCANCEL, {"WM_CLOSE", "OnCancel"}},
-        EndCase{"SystemMenuClose", IDD_MAIN, {Input::SysCommand(SC_CLOSE)}, IDCANCEL,
-                {"WM_SYSCOMMAND 61536", "WM_CLOSE", "OnCancel"}},
-        EndCase{"SystemCloseWithLowBitsSet", IDD_MAIN, {Input::SysCommand(SC_CLOSE | 0x2)}, IDCANCEL,
-                {"WM_SYSCOMMAND 61538", "WM_CLOSE", "OnCancel"}},
-        EndCase{"OtherSystemCommandsDoNotEnd", IDD_MAIN, {Input::SysCommand(SC_MOVE), Input::Key(VK_ESCAPE)},
-                IDCANCEL, {"WM_SYSCOMMAND 61456", "OnCancel"}},
-        EndCase{"CaptionOkOnTheHandheld", IDD_HANDHELD, {Input::CaptionOk()}, IDOK, {"OnOK", "DDX save"}},
-        EndCase{"NoCaptionOkOnTheDesktop", IDD_MAIN, {Input::CaptionOk(), Input::Key(VK_ESCAPE)}, IDCANCEL,
-                {"OnInitDialog", "OnCancel"}},
-        EndCase{"EndDialogFromAHandler", IDD_MAIN, {Input::Click(IDC_START)}, 7, {"Start"}},
-        EndCase{"MinimizedDialogStillCloses", IDD_MAIN, {Input::SysCommand(kMinimize), Input::Key(VK_ESCAPE)},
-                IDCANCEL, {"WM_SIZE 1 0x0", "OnCancel"}}),
+    ::testing::Values(EndCase{"Enter", IDD_MAIN, {Input::Key(VK_RETURN)}, IDOK, {"OnOK", "DDX save"}},
+                      EndCase{"ClickOnOk", IDD_MAIN, {Input::Click(IDOK)}, IDOK, {"OnOK", "DDX save"}},
+                      EndCase{"Escape", IDD_MAIN, {Input::Key(VK_ESCAPE)}, IDCANCEL, {"OnCancel"}},
+                      EndCase{"CloseRequest", IDD_MAIN, {Input::Close()}, IDCANCEL, {"WM_CLOSE", "OnCancel"}},
+                      EndCase{"SystemMenuClose",
+                              IDD_MAIN,
+                              {Input::SysCommand(SC_CLOSE)},
+                              IDCANCEL,
+                              {"WM_SYSCOMMAND 61536", "WM_CLOSE", "OnCancel"}},
+                      EndCase{"SystemCloseWithLowBitsSet",
+                              IDD_MAIN,
+                              {Input::SysCommand(SC_CLOSE | 0x2)},
+                              IDCANCEL,
+                              {"WM_SYSCOMMAND 61538", "WM_CLOSE", "OnCancel"}},
+                      EndCase{"OtherSystemCommandsDoNotEnd",
+                              IDD_MAIN,
+                              {Input::SysCommand(SC_MOVE), Input::Key(VK_ESCAPE)},
+                              IDCANCEL,
+                              {"WM_SYSCOMMAND 61456", "OnCancel"}},
+                      EndCase{"CaptionOkOnTheHandheld", IDD_HANDHELD, {Input::CaptionOk()}, IDOK, {"OnOK", "DDX save"}},
+                      EndCase{"NoCaptionOkOnTheDesktop",
+                              IDD_MAIN,
+                              {Input::CaptionOk(), Input::Key(VK_ESCAPE)},
+                              IDCANCEL,
+                              {"OnInitDialog", "OnCancel"}},
+                      EndCase{"EndDialogFromAHandler", IDD_MAIN, {Input::Click(IDC_START)}, 7, {"Start"}},
+                      EndCase{"MinimizedDialogStillCloses",
+                              IDD_MAIN,
+                              {Input::SysCommand(kMinimize), Input::Key(VK_ESCAPE)},
+                              IDCANCEL,
+                              {"WM_SIZE 1 0x0", "OnCancel"}}),
     [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(MessageMaps, DialogsThatCannotBeMadeReturnMinusOne)

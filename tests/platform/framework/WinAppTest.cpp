@@ -50,7 +50,8 @@ TEST_F(Application, AfxMessageBoxShowsAStringUnderTheProgramsName)
 {
     const BoxCase cases[] = {
         {IDS_SOCKETS_FAILED, MB_OK, u"Fehler beim Initialisieren der Windows-Sockets.", MB_OK | MB_ICONEXCLAMATION},
-        {IDS_SOCKETS_FAILED, MB_OK | MB_ICONHAND, u"Fehler beim Initialisieren der Windows-Sockets.", MB_OK | MB_ICONHAND},
+        {IDS_SOCKETS_FAILED, MB_OK | MB_ICONHAND, u"Fehler beim Initialisieren der Windows-Sockets.",
+         MB_OK | MB_ICONHAND},
         {IDS_SOCKETS_FAILED, MB_OKCANCEL, u"Fehler beim Initialisieren der Windows-Sockets.", MB_OKCANCEL},
         {4242, MB_OK, u"", MB_OK | MB_ICONEXCLAMATION},
     };

@@ -88,15 +88,16 @@ void PaintIconWhenMinimised(TestDialog& self)
 
 TEST_F(Windows, MinimisingAndRestoringResizeAndRepaint)
 {
-    InputScript input({Input::SysCommand(SC_MINIMIZE), Input::SysCommand(SC_RESTORE), Input::Resize(34, 34),
-                       Input::Key(VK_ESCAPE)});
+    InputScript input(
+        {Input::SysCommand(SC_MINIMIZE), Input::SysCommand(SC_RESTORE), Input::Resize(34, 34), Input::Key(VK_ESCAPE)});
     CWinApp app;
     TestDialog dialog;
     dialog.onPaint = PaintIconWhenMinimised;
     EXPECT_EQ(dialog.DoModal(), IDCANCEL);
     const Events tail(dialog.events.end() - 10, dialog.events.end());
-    EXPECT_EQ(tail, (Events{"WM_PAINT", "WM_SYSCOMMAND 61472", "WM_SIZE 1 0x0", "WM_PAINT iconic", "WM_SYSCOMMAND 61728",
-                            "WM_SIZE 0 300x163", "WM_PAINT", "WM_SIZE 0 34x34", "WM_PAINT", "OnCancel"}));
+    EXPECT_EQ(tail,
+              (Events{"WM_PAINT", "WM_SYSCOMMAND 61472", "WM_SIZE 1 0x0", "WM_PAINT iconic", "WM_SYSCOMMAND 61728",
+                      "WM_SIZE 0 300x163", "WM_PAINT", "WM_SIZE 0 34x34", "WM_PAINT", "OnCancel"}));
     std::vector<platform::DialogView> minimised;
     for (const auto& view : views_.Views()) {
         if (view.iconic && !view.painted.empty()) {

@@ -82,9 +82,9 @@ DWORD WaitAndNote(LPVOID parameter)
 enum class Other {
     None,
     SleepsThenSetsTheEvent,
-    SleepsThenEnds,           // the wait is for this thread
-    WorksThenSetsTheEvent,    // busy in real time, without sleeping
-    BlocksOutsideTheClock,    // waits, without time-out, for an event of the test
+    SleepsThenEnds,         // the wait is for this thread
+    WorksThenSetsTheEvent,  // busy in real time, without sleeping
+    BlocksOutsideTheClock,  // waits, without time-out, for an event of the test
 };
 
 struct World {

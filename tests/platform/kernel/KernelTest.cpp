@@ -125,8 +125,8 @@ TEST(Handles, DuplicateOutlivesTheOriginal)
 {
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     HANDLE copy = nullptr;
-    ASSERT_TRUE(DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &copy, 0, FALSE,
-                                DUPLICATE_SAME_ACCESS));
+    ASSERT_TRUE(
+        DuplicateHandle(GetCurrentProcess(), event, GetCurrentProcess(), &copy, 0, FALSE, DUPLICATE_SAME_ACCESS));
     SetEvent(event);
     EXPECT_TRUE(CloseHandle(event));
     EXPECT_EQ(WaitForSingleObject(copy, 0), WAIT_OBJECT_0);

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
@@ -149,8 +148,11 @@ TEST(VibratorLog, EachLineIsTheTimeInMillisecondsToOneDecimalAndTheState)
     ::setenv("QUORRIN_VIBRATOR_LOG", log.c_str(), 1);
     using std::chrono::nanoseconds;
     const LoggedSwitch switches[] = {
-        {nanoseconds(0), 1},           {nanoseconds(12'340'000), 0},        {nanoseconds(200'000'000), 1},
-        {nanoseconds(1'234'560'000), 0}, {nanoseconds(3'600'000'040'000), 1},
+        {nanoseconds(0), 1},
+        {nanoseconds(12'340'000), 0},
+        {nanoseconds(200'000'000), 1},
+        {nanoseconds(1'234'560'000), 0},
+        {nanoseconds(3'600'000'040'000), 1},
     };
     for (const LoggedSwitch& change : switches) {
         clock.now = change.at;

@@ -1,11 +1,10 @@
 // Links inside the air lead nowhere: neither this process's own device nor what it reads of others
 // follows a link that stands, or is swapped in, where a folder or file of the air belongs.
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <sys/file.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
@@ -179,30 +178,31 @@ void Relink(const std::string& from, const std::string& to)
     fs::create_symlink(to, from);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LinkedPeer,
-    testing::Values(LinkCase{"DeviceFolder",
-                             [](const std::string& air, RadioPeer&, RadioPeer& other) {
-                                 const BTH_ADDR linked = OWN_ADDRESS + 3;
-                                 fs::create_directory_symlink(other.Path(),
-                                                              air + "/" + platform::testing::AirAddressText(linked));
-                                 return linked;
-                             }},
-                    LinkCase{"RecordsFolder",
-                             [](const std::string&, RadioPeer& peer, RadioPeer& other) {
-                                 Relink(peer.Path() + "/records", other.Path() + "/records");
-                                 return OWN_ADDRESS + 1;
-                             }},
-                    LinkCase{"RecordFile",
-                             [](const std::string&, RadioPeer& peer, RadioPeer& other) {
-                                 Relink(peer.Path() + "/records/00010000.sdp", other.Path() + "/records/00010000.sdp");
-                                 return OWN_ADDRESS + 1;
-                             }},
-                    LinkCase{"RfcommFolder",
-                             [](const std::string&, RadioPeer& peer, RadioPeer& other) {
-                                 Relink(peer.Path() + "/rfcomm", other.Path() + "/rfcomm");
-                                 return OWN_ADDRESS + 1;
-                             }}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, LinkedPeer,
+                         testing::Values(LinkCase{"DeviceFolder",
+                                                  [](const std::string& air, RadioPeer&, RadioPeer& other) {
+                                                      const BTH_ADDR linked = OWN_ADDRESS + 3;
+                                                      fs::create_directory_symlink(
+                                                          other.Path(),
+                                                          air + "/" + platform::testing::AirAddressText(linked));
+                                                      return linked;
+                                                  }},
+                                         LinkCase{"RecordsFolder",
+                                                  [](const std::string&, RadioPeer& peer, RadioPeer& other) {
+                                                      Relink(peer.Path() + "/records", other.Path() + "/records");
+                                                      return OWN_ADDRESS + 1;
+                                                  }},
+                                         LinkCase{"RecordFile",
+                                                  [](const std::string&, RadioPeer& peer, RadioPeer& other) {
+                                                      Relink(peer.Path() + "/records/00010000.sdp",
+                                                             other.Path() + "/records/00010000.sdp");
+                                                      return OWN_ADDRESS + 1;
+                                                  }},
+                                         LinkCase{"RfcommFolder",
+                                                  [](const std::string&, RadioPeer& peer, RadioPeer& other) {
+                                                      Relink(peer.Path() + "/rfcomm", other.Path() + "/rfcomm");
+                                                      return OWN_ADDRESS + 1;
+                                                  }}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

@@ -1,7 +1,6 @@
 // The air's modes do not depend on the umask: its folders are 0700, its socket files 0600.
-#include <sys/stat.h>
-
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -64,10 +63,10 @@ TEST_P(UnderUmask, ANewAirHasItsOwnModes)
     ExpectModesOfAUsedAir();
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, UnderUmask, testing::Values(0222, 0277, 0777, 0077, 0),
-                         [](const auto& info) { return "Umask0" + std::to_string(info.param / 64) +
-                                                       std::to_string(info.param / 8 % 8) +
-                                                       std::to_string(info.param % 8); });
+INSTANTIATE_TEST_SUITE_P(Table, UnderUmask, testing::Values(0222, 0277, 0777, 0077, 0), [](const auto& info) {
+    return "Umask0" + std::to_string(info.param / 64) + std::to_string(info.param / 8 % 8) +
+           std::to_string(info.param % 8);
+});
 
 // As an earlier run under such a umask left it: folders without the owner's rights.
 TEST_F(AirModes, FoldersOfOurOwnThatLackTheOwnersRightsGetThemBack)

@@ -1,7 +1,6 @@
+#include <gtest/gtest.h>
 #include <sys/stat.h>
 #include <unistd.h>
-
-#include <gtest/gtest.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -55,13 +54,13 @@ TEST_P(AirLocation, FollowsTheEnvironment)
     EXPECT_EQ(platform::radio::AirPathFromEnvironment(), GetParam().air);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, AirLocation,
-    testing::Values(AirCase{"RadioFolderGiven", "/srv/air", "/run/user/7", "/srv/air"},
-                    AirCase{"RuntimeFolder", nullptr, "/run/user/7", "/run/user/7/quorrin-radio"},
-                    AirCase{"EmptyRadioFolder", "", "/run/user/7", "/run/user/7/quorrin-radio"},
-                    AirCase{"NeitherFolder", nullptr, nullptr, "/tmp/quorrin-radio-" + std::to_string(::getuid())}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, AirLocation,
+                         testing::Values(AirCase{"RadioFolderGiven", "/srv/air", "/run/user/7", "/srv/air"},
+                                         AirCase{"RuntimeFolder", nullptr, "/run/user/7", "/run/user/7/quorrin-radio"},
+                                         AirCase{"EmptyRadioFolder", "", "/run/user/7", "/run/user/7/quorrin-radio"},
+                                         AirCase{"NeitherFolder", nullptr, nullptr,
+                                                 "/tmp/quorrin-radio-" + std::to_string(::getuid())}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 class Air : public WinsockTest {
 protected:
@@ -101,43 +100,44 @@ TEST_P(UnsafeAir, IsRefusedAndTheRadioIsUnavailable)
     EXPECT_EQ(bind(s, reinterpret_cast<const sockaddr*>(&any), sizeof any), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAENETDOWN);
     const std::string diagnostics = RadioCallsFailUnavailable();
-    EXPECT_NE(diagnostics.find("Bluetooth radio unavailable: the air folder " + unsafe), std::string::npos) << diagnostics;
+    EXPECT_NE(diagnostics.find("Bluetooth radio unavailable: the air folder " + unsafe), std::string::npos)
+        << diagnostics;
     EXPECT_NE(diagnostics.find(GetParam().reason), std::string::npos) << diagnostics;
     EXPECT_FALSE(fs::exists(unsafe + "/" + platform::testing::AirAddressText(OWN_ADDRESS)));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, UnsafeAir,
-    testing::Values(
-        UnsafeCase{"SymbolicLink",
-                   [](const std::string& air) {
-                       fs::create_directory(air + "-target");
-                       ::chmod((air + "-target").c_str(), 0700);
-                       fs::create_directory_symlink(air + "-target", air);
-                   },
-                   "symbolic link"},
-        UnsafeCase{"GroupWritable",
-                   [](const std::string& air) {
-                       fs::create_directory(air);
-                       ::chmod(air.c_str(), 0770);
-                   },
-                   "writable by others"},
-        UnsafeCase{"OtherWritable",
-                   [](const std::string& air) {
-                       fs::create_directory(air);
-                       ::chmod(air.c_str(), 0703);
-                   },
-                   "writable by others"},
-        UnsafeCase{"File", [](const std::string& air) { std::ofstream(air) << "x"; }, "not a folder"},
-        // The tests run as root, who may give a folder away.
-        UnsafeCase{"ForeignOwner",
-                   [](const std::string& air) {
-                       fs::create_directory(air);
-                       ::chmod(air.c_str(), 0700);
-                       ASSERT_EQ(::chown(air.c_str(), ::getuid() + 1, ::getgid()), 0) << "needs root";
-                   },
-                   "belongs to another user"}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, UnsafeAir,
+                         testing::Values(UnsafeCase{"SymbolicLink",
+                                                    [](const std::string& air) {
+                                                        fs::create_directory(air + "-target");
+                                                        ::chmod((air + "-target").c_str(), 0700);
+                                                        fs::create_directory_symlink(air + "-target", air);
+                                                    },
+                                                    "symbolic link"},
+                                         UnsafeCase{"GroupWritable",
+                                                    [](const std::string& air) {
+                                                        fs::create_directory(air);
+                                                        ::chmod(air.c_str(), 0770);
+                                                    },
+                                                    "writable by others"},
+                                         UnsafeCase{"OtherWritable",
+                                                    [](const std::string& air) {
+                                                        fs::create_directory(air);
+                                                        ::chmod(air.c_str(), 0703);
+                                                    },
+                                                    "writable by others"},
+                                         UnsafeCase{"File", [](const std::string& air) { std::ofstream(air) << "x"; },
+                                                    "not a folder"},
+                                         // The tests run as root, who may give a folder away.
+                                         UnsafeCase{"ForeignOwner",
+                                                    [](const std::string& air) {
+                                                        fs::create_directory(air);
+                                                        ::chmod(air.c_str(), 0700);
+                                                        ASSERT_EQ(::chown(air.c_str(), ::getuid() + 1, ::getgid()), 0)
+                                                            << "needs root";
+                                                    },
+                                                    "belongs to another user"}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A path cannot break the reason's line or reach the terminal as a control sequence.
 TEST_F(Air, TheReasonNamesAPathWithControlBytesEscaped)
@@ -318,18 +318,20 @@ std::string Repeated(std::string_view piece, std::size_t count)
     return text;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, LongName,
-    testing::Values(
-        NameCase{"ExactlyTheLimit", std::string(248, 'n'), std::string(248, 'n')},
-        NameCase{"OneByteOver", std::string(249, 'n'), std::string(248, 'n')},
-        NameCase{"OneByteOverInsideACharacter", std::string(246, 'n') + "\xE2\x82\xAC", std::string(246, 'n')},
-        NameCase{"OneByteOverAfterACharacter", std::string(245, 'n') + "\xE2\x82\xAC" "x",
-                 std::string(245, 'n') + "\xE2\x82\xAC"},
-        NameCase{"OneByteOverInsideAFourByteCharacter", std::string(245, 'n') + "\xF0\x9F\x98\x80",
-                 std::string(245, 'n')},
-        NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n", "n" + Repeated("\xC3\xBC", 123)}),
-    [](const auto& info) { return std::string(info.param.what); });
+INSTANTIATE_TEST_SUITE_P(Table, LongName,
+                         testing::Values(NameCase{"ExactlyTheLimit", std::string(248, 'n'), std::string(248, 'n')},
+                                         NameCase{"OneByteOver", std::string(249, 'n'), std::string(248, 'n')},
+                                         NameCase{"OneByteOverInsideACharacter", std::string(246, 'n') + "\xE2\x82\xAC",
+                                                  std::string(246, 'n')},
+                                         NameCase{"OneByteOverAfterACharacter",
+                                                  std::string(245, 'n') + "\xE2\x82\xAC"
+                                                                          "x",
+                                                  std::string(245, 'n') + "\xE2\x82\xAC"},
+                                         NameCase{"OneByteOverInsideAFourByteCharacter",
+                                                  std::string(245, 'n') + "\xF0\x9F\x98\x80", std::string(245, 'n')},
+                                         NameCase{"ThreeThousandBytes", "n" + Repeated("\xC3\xBC", 1499) + "n",
+                                                  "n" + Repeated("\xC3\xBC", 123)}),
+                         [](const auto& info) { return std::string(info.param.what); });
 
 // A link could lead the connect to a listener that is no channel of the device: here to the
 // channel of another device, which the peer's folder names as rfcomm/other.

@@ -1,6 +1,6 @@
-#include "platform/radio/DeviceAddress.h"
-
 #include <gtest/gtest.h>
+
+#include "platform/radio/DeviceAddress.h"
 
 namespace {
 

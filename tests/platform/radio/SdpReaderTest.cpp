@@ -1,10 +1,9 @@
-#include "platform/radio/SdpReader.h"
-
 #include <gtest/gtest.h>
 
 #include <cctype>
 #include <string>
 
+#include "platform/radio/SdpReader.h"
 #include "platform/winsock/WinsockBluetooth.h"
 #include "shared/VibrateService.h"
 #include "tests/support/SdpFixtures.h"
@@ -76,7 +75,7 @@ Bytes RfcommFollowedBy(const Bytes& element)
 {
     const auto n = static_cast<std::uint8_t>(element.size());
     Bytes record = {0x35, static_cast<std::uint8_t>(10 + n), 0x09, 0x00, 0x04, 0x35, static_cast<std::uint8_t>(5 + n),
-                    0x35, static_cast<std::uint8_t>(3 + n), 0x19, 0x00, 0x03};
+                    0x35, static_cast<std::uint8_t>(3 + n),  0x19, 0x00, 0x03};
     record.insert(record.end(), element.begin(), element.end());
     return record;
 }
@@ -104,9 +103,9 @@ TEST(SdpReader, SixteenThirtyTwoAndHundredTwentyEightBitUuidsAreTheSame)
 {
     // One attribute with a sequence of three UUIDs: L2CAP as 16 bits, RFCOMM as 32 bits and
     // the vibration class as 128 bits.
-    const Bytes record = {0x35, 0x1E, 0x09, 0x00, 0x01, 0x35, 0x19, 0x19, 0x01, 0x00, 0x1A, 0x00, 0x00,
-                          0x00, 0x03, 0x1C, 0x22, 0xC1, 0x01, 0x56, 0x35, 0xEF, 0x44, 0xDB, 0x82, 0x85,
-                          0xDE, 0xD4, 0x5F, 0xBC, 0x8D, 0x1A};
+    const Bytes record = {0x35, 0x1E, 0x09, 0x00, 0x01, 0x35, 0x19, 0x19, 0x01, 0x00, 0x1A,
+                          0x00, 0x00, 0x00, 0x03, 0x1C, 0x22, 0xC1, 0x01, 0x56, 0x35, 0xEF,
+                          0x44, 0xDB, 0x82, 0x85, 0xDE, 0xD4, 0x5F, 0xBC, 0x8D, 0x1A};
     const auto summary = Read(record);
     ASSERT_TRUE(summary);
     EXPECT_TRUE(summary->Holds(UuidFromGuid(L2CAP_PROTOCOL_UUID)));
@@ -143,21 +142,20 @@ TEST_P(SdpReaderRefuses, TheStream)
 
 INSTANTIATE_TEST_SUITE_P(
     Streams, SdpReaderRefuses,
-    testing::Values(
-        Malformed{"empty", {}},
-        Malformed{"sequence that claims more than there is", {0x35, 0x02, 0x19}},
-        Malformed{"header without its length", {0x35}},
-        Malformed{"32-bit length cut short", {0x37, 0x00, 0x00}},
-        Malformed{"32-bit length far past the end", {0x37, 0xFF, 0xFF, 0xFF, 0xFF, 0x09, 0x00}},
-        Malformed{"not a sequence at the top", {0x25, 0x01, 'x'}},
-        Malformed{"bytes after the record", {0x35, 0x00, 0x00}},
-        Malformed{"attribute without value", {0x35, 0x03, 0x09, 0x00, 0x01}},
-        Malformed{"attribute id of 8 bits", {0x35, 0x04, 0x08, 0x01, 0x08, 0x01}},
-        Malformed{"reserved type", {0x35, 0x05, 0x09, 0x00, 0x01, 0x48, 0x00}},
-        Malformed{"nil with a size", {0x35, 0x05, 0x09, 0x00, 0x01, 0x01, 0x00}},
-        Malformed{"UUID of 8 bytes", {0x35, 0x0C, 0x09, 0x00, 0x01, 0x1B, 0, 0, 0, 0, 0, 0, 0, 0}},
-        Malformed{"text with a fixed size", {0x35, 0x05, 0x09, 0x01, 0x00, 0x20, 'x'}},
-        Malformed{"inner element past its sequence", {0x35, 0x06, 0x09, 0x00, 0x04, 0x35, 0x02, 0x19, 0x01, 0x00}}),
+    testing::Values(Malformed{"empty", {}}, Malformed{"sequence that claims more than there is", {0x35, 0x02, 0x19}},
+                    Malformed{"header without its length", {0x35}},
+                    Malformed{"32-bit length cut short", {0x37, 0x00, 0x00}},
+                    Malformed{"32-bit length far past the end", {0x37, 0xFF, 0xFF, 0xFF, 0xFF, 0x09, 0x00}},
+                    Malformed{"not a sequence at the top", {0x25, 0x01, 'x'}},
+                    Malformed{"bytes after the record", {0x35, 0x00, 0x00}},
+                    Malformed{"attribute without value", {0x35, 0x03, 0x09, 0x00, 0x01}},
+                    Malformed{"attribute id of 8 bits", {0x35, 0x04, 0x08, 0x01, 0x08, 0x01}},
+                    Malformed{"reserved type", {0x35, 0x05, 0x09, 0x00, 0x01, 0x48, 0x00}},
+                    Malformed{"nil with a size", {0x35, 0x05, 0x09, 0x00, 0x01, 0x01, 0x00}},
+                    Malformed{"UUID of 8 bytes", {0x35, 0x0C, 0x09, 0x00, 0x01, 0x1B, 0, 0, 0, 0, 0, 0, 0, 0}},
+                    Malformed{"text with a fixed size", {0x35, 0x05, 0x09, 0x01, 0x00, 0x20, 'x'}},
+                    Malformed{"inner element past its sequence",
+                              {0x35, 0x06, 0x09, 0x00, 0x04, 0x35, 0x02, 0x19, 0x01, 0x00}}),
     [](const auto& info) {
         // "32-bit length cut short" -> "32BitLengthCutShort"
         std::string name;

@@ -42,8 +42,8 @@ TEST_F(SdpRecordTest, Uuid128IsWrittenMostSignificantByteFirst)
     const GUID id = {0x01020304, 0x0506, 0x0708, {0x09, 0x0A, 0x0B, 0x0C, 0x0D, 0x0E, 0x0F, 0x10}};
     const NodeData node = Uuid128(id);
     ASSERT_EQ(record->SetAttribute(0x0001, &node), S_OK);
-    EXPECT_EQ(StreamOf(record), (Bytes{0x35, 0x14, 0x09, 0x00, 0x01, 0x1C, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13,
-                                       14, 15, 16}));
+    EXPECT_EQ(StreamOf(record),
+              (Bytes{0x35, 0x14, 0x09, 0x00, 0x01, 0x1C, 1, 2, 3, 4, 5, 6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16}));
     record->Release();
 }
 
@@ -135,13 +135,12 @@ TEST_P(SdpRefusedNode, IsNeitherAppendedNorSet)
     record->Release();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sdp, SdpRefusedNode,
-    ::testing::Values(RefusedNode{"UnknownType", sdptest::Node(0x7, SDP_ST_NONE)},
-                      RefusedNode{"UintOfUnknownSize", sdptest::Node(SDP_TYPE_UINT, 0x0110)},
-                      RefusedNode{"UuidWithUintSize", sdptest::Node(SDP_TYPE_UUID, SDP_ST_UINT8)},
-                      RefusedNode{"TextWithoutBytes", Text(nullptr, 4)},
-                      RefusedNode{"SequenceWithoutContainer", Sequence(nullptr)}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sdp, SdpRefusedNode,
+                         ::testing::Values(RefusedNode{"UnknownType", sdptest::Node(0x7, SDP_ST_NONE)},
+                                           RefusedNode{"UintOfUnknownSize", sdptest::Node(SDP_TYPE_UINT, 0x0110)},
+                                           RefusedNode{"UuidWithUintSize", sdptest::Node(SDP_TYPE_UUID, SDP_ST_UINT8)},
+                                           RefusedNode{"TextWithoutBytes", Text(nullptr, 4)},
+                                           RefusedNode{"SequenceWithoutContainer", Sequence(nullptr)}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

@@ -14,10 +14,7 @@ namespace sdptest {
 
 class SdpTest : public ::testing::Test {
 protected:
-    void SetUp() override
-    {
-        CoInitializeEx(nullptr, COINIT_MULTITHREADED);
-    }
+    void SetUp() override { CoInitializeEx(nullptr, COINIT_MULTITHREADED); }
     void TearDown() override
     {
         CoUninitialize();
@@ -27,9 +24,9 @@ protected:
     static ISdpRecord* NewRecord()
     {
         ISdpRecord* record = nullptr;
-        EXPECT_EQ(CoCreateInstance(CLSID_SdpRecord, nullptr, CLSCTX_ALL, IID_ISdpRecord,
-                                   reinterpret_cast<LPVOID*>(&record)),
-                  S_OK);
+        EXPECT_EQ(
+            CoCreateInstance(CLSID_SdpRecord, nullptr, CLSCTX_ALL, IID_ISdpRecord, reinterpret_cast<LPVOID*>(&record)),
+            S_OK);
         return record;
     }
 

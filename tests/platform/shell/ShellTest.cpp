@@ -85,12 +85,9 @@ TEST(Shell, TheLocalApplicationDataFolderFollowsTheEnvironment)
     const std::string longest = "/" + std::string(258, 'x');  // 259 characters and the zero fill MAX_PATH
     const std::string tooLong = longest + "y";
     const FolderCase cases[] = {
-        {"/data/quorrin", "/home/q", u"/data/quorrin"},
-        {"relative/data", "/home/q", u"/home/q/.local/share"},
-        {"", "/home/q/", u"/home/q/.local/share"},
-        {nullptr, "/home/q", u"/home/q/.local/share"},
-        {"/data/grüße", "/home/q", u"/data/grüße"},
-        {longest.c_str(), "/home/q", platform::FromUtf8(longest)},
+        {"/data/quorrin", "/home/q", u"/data/quorrin"}, {"relative/data", "/home/q", u"/home/q/.local/share"},
+        {"", "/home/q/", u"/home/q/.local/share"},      {nullptr, "/home/q", u"/home/q/.local/share"},
+        {"/data/grüße", "/home/q", u"/data/grüße"},     {longest.c_str(), "/home/q", platform::FromUtf8(longest)},
         {tooLong.c_str(), "/home/q", std::nullopt},
     };
     for (const FolderCase& folder : cases) {
@@ -115,12 +112,9 @@ TEST(Shell, OnlyTheLocalApplicationDataFolderIsKnown)
 TEST(Shell, ArgumentsAreQuotedWhereTheyNeedIt)
 {
     const std::pair<std::u16string, std::u16string> cases[] = {
-        {u"/SHOWERRORS", u"/SHOWERRORS"},
-        {u"", u"\"\""},
-        {u"two words", u"\"two words\""},
-        {u"say \"hi\"", u"\"say \\\"hi\\\"\""},
-        {u"C:\\path\\", u"C:\\path\\"},
-        {u"a dir\\", u"\"a dir\\\\\""},
+        {u"/SHOWERRORS", u"/SHOWERRORS"}, {u"", u"\"\""},
+        {u"two words", u"\"two words\""}, {u"say \"hi\"", u"\"say \\\"hi\\\"\""},
+        {u"C:\\path\\", u"C:\\path\\"},   {u"a dir\\", u"\"a dir\\\\\""},
         {u"a\\\"b", u"\"a\\\\\\\"b\""},
     };
     for (const auto& [argument, quoted] : cases) {

@@ -68,21 +68,23 @@ TEST_P(Utf8Reading, RefusesWhatIsNoCharacterAndKeepsTheRest)
 
 INSTANTIATE_TEST_SUITE_P(
     Table, Utf8Reading,
-    testing::Values(
-        Utf8Case{"OverlongZeroOfThreeBytes", "ab\xE0\x80\x80" "cd", u"ab\uFFFD\uFFFD\uFFFDcd"},
-        Utf8Case{"OverlongSlashOfFourBytes", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"OverlongSlashOfTwoBytes", "\xC0\xAF", u"\uFFFD\uFFFD"},
-        Utf8Case{"OverlongLastOfThreeBytes", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"OverlongLastOfFourBytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"FirstSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"LastSurrogate", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"AboveTheLastCharacter", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"LeadOfFiveBytes", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
-        Utf8Case{"SmallestOfTwoBytes", "\xC2\x80", u"\u0080"},
-        Utf8Case{"SmallestOfThreeBytes", "\xE0\xA0\x80", u"\u0800"},
-        Utf8Case{"SmallestOfFourBytes", "\xF0\x90\x80\x80", u"\U00010000"},
-        Utf8Case{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},
-        Utf8Case{"LastCharacter", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"}),
+    testing::Values(Utf8Case{"OverlongZeroOfThreeBytes",
+                             "ab\xE0\x80\x80"
+                             "cd",
+                             u"ab\uFFFD\uFFFD\uFFFDcd"},
+                    Utf8Case{"OverlongSlashOfFourBytes", "\xF0\x80\x80\xAF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"OverlongSlashOfTwoBytes", "\xC0\xAF", u"\uFFFD\uFFFD"},
+                    Utf8Case{"OverlongLastOfThreeBytes", "\xE0\x9F\xBF", u"\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"OverlongLastOfFourBytes", "\xF0\x8F\xBF\xBF", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"FirstSurrogate", "\xED\xA0\x80", u"\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"LastSurrogate", "\xED\xBF\xBF", u"\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"AboveTheLastCharacter", "\xF4\x90\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"LeadOfFiveBytes", "\xF8\x88\x80\x80\x80", u"\uFFFD\uFFFD\uFFFD\uFFFD\uFFFD"},
+                    Utf8Case{"SmallestOfTwoBytes", "\xC2\x80", u"\u0080"},
+                    Utf8Case{"SmallestOfThreeBytes", "\xE0\xA0\x80", u"\u0800"},
+                    Utf8Case{"SmallestOfFourBytes", "\xF0\x90\x80\x80", u"\U00010000"},
+                    Utf8Case{"BesideTheSurrogates", "\xED\x9F\xBF\xEE\x80\x80", u"\uD7FF\uE000"},
+                    Utf8Case{"LastCharacter", "\xF4\x8F\xBF\xBF", u"\U0010FFFF"}),
     [](const auto& info) { return std::string(info.param.what); });
 
 }  // namespace

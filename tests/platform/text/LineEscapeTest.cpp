@@ -19,18 +19,21 @@ TEST_P(LineEscape, WritesWhatCouldEndTheLineOrDriveTheTerminalAsText)
     EXPECT_EQ(platform::EscapedLine(GetParam().text), GetParam().line);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Bytes, LineEscape,
-    ::testing::Values(
-        Case{"Empty", "", ""},
-        Case{"PlainText", "File /tmp/barcodes.txt was not found", "File /tmp/barcodes.txt was not found"},
-        Case{"EightBitBytes", "Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF", "Info \xC3\xBC" "ber Quorrindesk... ~ \x80\xFF"},
-        Case{"LineBreaks", "first\nsecond\n", "first\\nsecond\\n"},
-        Case{"Backslashes", "C:\\new\\n", "C:\\\\new\\\\n"},
-        Case{"AnEscapeWrittenOut", "\\x1B", "\\\\x1B"},
-        Case{"ControlBytes", "\x1b[2J\a\r\t", "\\x1B[2J\\x07\\x0D\\x09"},
-        Case{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
-        Case{"EdgesOfThePrintable", "\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Bytes, LineEscape,
+                         ::testing::Values(Case{"Empty", "", ""},
+                                           Case{"PlainText", "File /tmp/barcodes.txt was not found",
+                                                "File /tmp/barcodes.txt was not found"},
+                                           Case{"EightBitBytes",
+                                                "Info \xC3\xBC"
+                                                "ber Quorrindesk... ~ \x80\xFF",
+                                                "Info \xC3\xBC"
+                                                "ber Quorrindesk... ~ \x80\xFF"},
+                                           Case{"LineBreaks", "first\nsecond\n", "first\\nsecond\\n"},
+                                           Case{"Backslashes", "C:\\new\\n", "C:\\\\new\\\\n"},
+                                           Case{"AnEscapeWrittenOut", "\\x1B", "\\\\x1B"},
+                                           Case{"ControlBytes", "\x1b[2J\a\r\t", "\\x1B[2J\\x07\\x0D\\x09"},
+                                           Case{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
+                                           Case{"EdgesOfThePrintable", "\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

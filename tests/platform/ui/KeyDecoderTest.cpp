@@ -23,7 +23,7 @@ TEST(KeyDecoder, TurnsTheTerminalsBytesIntoKeys)
         {"\x1b[H\x1b[4~\x1b[3~", {{Kind::Home}, {Kind::End}, {Kind::Delete}}},
         {"\x1b\x1b[A", {{Kind::Escape}, {Kind::Up}}},
         {"\x1b\r", {{Kind::Escape}, {Kind::Enter}}},
-        {"\x1bx", {}},  // Alt with a letter means nothing here
+        {"\x1bx", {}},                               // Alt with a letter means nothing here
         {"\x1b[15;2~x", {{Kind::Character, U'x'}}},  // keys we do not know are passed over
         {"\x01\xff", {{Kind::Character, U'\uFFFD'}}},
     };

@@ -21,8 +21,22 @@ ControlView Control(ControlKind kind, int id, std::u16string text, short x, shor
 // The desktop's main dialog: 319 x 134 dialog units, 80 x 17 cells, drawn in the middle of 100 x 30.
 DialogView DeskDialog()
 {
-    DialogView view{reinterpret_cast<HWND>(1), u"Quorrin? - Bluetooth edition", WS_CAPTION | WS_SYSMENU, 0, 319, 134,
-                    true, false, 479, 218, nullptr, nullptr, {}, {}, {}, true};
+    DialogView view{reinterpret_cast<HWND>(1),
+                    u"Quorrin? - Bluetooth edition",
+                    WS_CAPTION | WS_SYSMENU,
+                    0,
+                    319,
+                    134,
+                    true,
+                    false,
+                    479,
+                    218,
+                    nullptr,
+                    nullptr,
+                    {},
+                    {},
+                    {},
+                    true};
     view.controls = {
         Control(ControlKind::Button, IDOK, u"Manual sending of typed in barcode", 70, 92, 190, 20, BS_DEFPUSHBUTTON),
         Control(ControlKind::Static, -1, u"Quorrin? - Bluetooth edition", 7, 8, 304, 10, SS_CENTER),
@@ -76,8 +90,22 @@ TEST(ScenePainter, DrawsTheDialogOneCellFor4x8DialogUnits)
 
 TEST(ScenePainter, ShowsFocusDisabledButtonsAndTheHandheldsCaptionAndVibrator)
 {
-    DialogView view{reinterpret_cast<HWND>(2), u"Handheld", WS_CAPTION, WS_EX_CAPTIONOKBTN, 156, 129, true, false,
-                    234, 210, nullptr, nullptr, {}, {}, {}, false};
+    DialogView view{reinterpret_cast<HWND>(2),
+                    u"Handheld",
+                    WS_CAPTION,
+                    WS_EX_CAPTIONOKBTN,
+                    156,
+                    129,
+                    true,
+                    false,
+                    234,
+                    210,
+                    nullptr,
+                    nullptr,
+                    {},
+                    {},
+                    {},
+                    false};
     view.controls = {Control(ControlKind::Button, 1000, u"Start server", 7, 28, 142, 16, WS_TABSTOP),
                      Control(ControlKind::Button, 1001, u"Stop server", 7, 52, 142, 15, WS_TABSTOP)};
     view.controls[0].enabled = false;
@@ -109,8 +137,8 @@ TEST(ScenePainter, MessageBoxesGoOverTheDialogsWithTheirLinesAndIcon)
     Scene scene;
     scene.dialogs = {DeskDialog()};
     scene.dialogs[0].controls[0].focused = true;
-    scene.boxes = {{nullptr, u"Device could not be found - program is finished\nTechnical details:\n\x1b[2J",
-                    u"Error", MB_OK | MB_ICONEXCLAMATION}};
+    scene.boxes = {{nullptr, u"Device could not be found - program is finished\nTechnical details:\n\x1b[2J", u"Error",
+                    MB_OK | MB_ICONEXCLAMATION}};
     Screen screen(100, 30);
     platform::PaintScene(screen, scene);
     std::vector<std::u16string> rows;

@@ -1,6 +1,5 @@
-#include <gtest/gtest.h>
-
 #include <fcntl.h>
+#include <gtest/gtest.h>
 #include <unistd.h>
 
 #include <csignal>
@@ -36,14 +35,15 @@ ChildProcess Probe(std::vector<std::string> environment = {})
 TEST(ScriptFrontEnd, EachLineIsAnInputEventAndTheEndOfInputClosesTheDesktop)
 {
     ChildProcess probe = Probe();
-    probe.WriteInput("4711\n\\click 1000\n\\click 1001\n\\\\back\\slash\n\\size 100 50\n\\bogus\nGrüße\r\n\\f1\n"
-                     "\x1b[2Jred\a\x7f\nlast");
+    probe.WriteInput(
+        "4711\n\\click 1000\n\\click 1001\n\\\\back\\slash\n\\size 100 50\n\\bogus\nGrüße\r\n\\f1\n"
+        "\x1b[2Jred\a\x7f\nlast");
     probe.CloseInput();
-    EXPECT_EQ(BoxesOf(probe), (Lines{"[ui_probe] sent 4711", "[ui_probe] start", "[ui_probe] sent \\\\back\\\\slash",
-                                     "[ui_probe] size 0 100x50", "[ui_probe] sent Grüße",
-                                     "[ui_probe] ui_probe has no help file.", "[ui_probe] sent \\x1B[2Jred\\x07\\x7F",
-                                     "[ui_probe] sent last",
-                                     "[ui_probe] close", "[ui_probe] cancel\\nbye", "[ui_probe] DoModal 2"}));
+    EXPECT_EQ(BoxesOf(probe),
+              (Lines{"[ui_probe] sent 4711", "[ui_probe] start", "[ui_probe] sent \\\\back\\\\slash",
+                     "[ui_probe] size 0 100x50", "[ui_probe] sent Grüße", "[ui_probe] ui_probe has no help file.",
+                     "[ui_probe] sent \\x1B[2Jred\\x07\\x7F", "[ui_probe] sent last", "[ui_probe] close",
+                     "[ui_probe] cancel\\nbye", "[ui_probe] DoModal 2"}));
     EXPECT_EQ(probe.Wait(), 0);
     EXPECT_NE(probe.ErrorOutput().find("ui_probe: input line 6: unknown command \"\\bogus\""), std::string::npos);
 }

@@ -56,7 +56,8 @@ TEST(ScriptInput, LinesBecomeInputEvents)
     for (const LineCase& lineCase : cases) {
         const auto parsed = ParseScriptLine(lineCase.line);
         EXPECT_EQ(parsed.error, "");
-        EXPECT_EQ(Describe(parsed.inputs), Describe(lineCase.inputs)) << std::string(lineCase.line.begin(), lineCase.line.end());
+        EXPECT_EQ(Describe(parsed.inputs), Describe(lineCase.inputs))
+            << std::string(lineCase.line.begin(), lineCase.line.end());
     }
 }
 

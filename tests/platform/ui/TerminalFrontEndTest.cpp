@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <signal.h>
 
 #include <regex>
@@ -50,7 +49,8 @@ protected:
     // The text is drawn in reverse video: the focused control.
     bool Focused(const std::string& text)
     {
-        const std::regex reverse("\x1b\\[[0-9;]*7[0-9;]*m" + std::regex_replace(text, std::regex(R"([\[\]])"), R"(\$&)"));
+        const std::regex reverse("\x1b\\[[0-9;]*7[0-9;]*m" +
+                                 std::regex_replace(text, std::regex(R"([\[\]])"), R"(\$&)"));
         return std::regex_search(terminal_->Screen(true), reverse);
     }
 

@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <poll.h>
 #include <pty.h>
 #include <sys/resource.h>
@@ -140,8 +139,8 @@ TEST_P(TerminalSessionWayOut, GivesTheTerminalBackAfterTheLastFrameOfAnotherThre
         const std::string seen = ReadToEnd(terminal);
         close(terminal);
         ExpectEnded(child, way);
-        ASSERT_TRUE(seen.ends_with(kGivenBack)) << "run " << run << " ended with "
-                                                << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 60));
+        ASSERT_TRUE(seen.ends_with(kGivenBack))
+            << "run " << run << " ended with " << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 60));
     }
 }
 
@@ -171,7 +170,8 @@ TEST_P(TerminalSessionWayOut, AFrameCaughtInTheMiddleIsFinishedBeforeTheTerminal
         ASSERT_TRUE(seen.starts_with(kEntered) && seen.ends_with(kGivenBack))
             << "run " << run << ": " << seen.size() << " bytes, ending with "
             << seen.substr(seen.size() - std::min<std::size_t>(seen.size(), 60));
-        const std::string frames = seen.substr(sizeof(kEntered) - 1, seen.size() - sizeof(kEntered) - sizeof(kGivenBack) + 2);
+        const std::string frames =
+            seen.substr(sizeof(kEntered) - 1, seen.size() - sizeof(kEntered) - sizeof(kGivenBack) + 2);
         ASSERT_EQ(frames.size() % kLongFrame.size(), 0u) << "run " << run << ": a frame was cut";
         for (std::size_t at = 0; at < frames.size(); at += kLongFrame.size()) {
             ASSERT_EQ(frames.compare(at, kLongFrame.size(), kLongFrame), 0) << "run " << run << ", frame at " << at;
@@ -179,11 +179,10 @@ TEST_P(TerminalSessionWayOut, AFrameCaughtInTheMiddleIsFinishedBeforeTheTerminal
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, TerminalSessionWayOut,
-    ::testing::Values(WayOut{"Abort", [] { std::abort(); }, true, SIGABRT},
-                      WayOut{"Quit", [] { raise(SIGQUIT); }, true, SIGQUIT},
-                      WayOut{"Exit", [] { std::exit(3); }, false, 3}),
-    [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Table, TerminalSessionWayOut,
+                         ::testing::Values(WayOut{"Abort", [] { std::abort(); }, true, SIGABRT},
+                                           WayOut{"Quit", [] { raise(SIGQUIT); }, true, SIGQUIT},
+                                           WayOut{"Exit", [] { std::exit(3); }, false, 3}),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

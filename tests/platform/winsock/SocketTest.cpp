@@ -1,5 +1,4 @@
 #include <gtest/gtest.h>
-
 #include <sys/syscall.h>
 #include <unistd.h>
 
@@ -62,11 +61,12 @@ TEST_P(SocketRefusal, NamesWhatIsNotOffered)
     EXPECT_EQ(platform::testing::OpenSocketCount(), 0u);
 }
 
-INSTANTIATE_TEST_SUITE_P(Table, SocketRefusal,
-                         testing::Values(SocketCase{"InternetFamily", AF_INET, SOCK_STREAM, BTHPROTO_RFCOMM, WSAEAFNOSUPPORT},
-                                         SocketCase{"Datagrams", AF_BTH, SOCK_DGRAM, BTHPROTO_RFCOMM, WSAESOCKTNOSUPPORT},
-                                         SocketCase{"NoProtocol", AF_BTH, SOCK_STREAM, 0, WSAEPROTONOSUPPORT}),
-                         [](const auto& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    Table, SocketRefusal,
+    testing::Values(SocketCase{"InternetFamily", AF_INET, SOCK_STREAM, BTHPROTO_RFCOMM, WSAEAFNOSUPPORT},
+                    SocketCase{"Datagrams", AF_BTH, SOCK_DGRAM, BTHPROTO_RFCOMM, WSAESOCKTNOSUPPORT},
+                    SocketCase{"NoProtocol", AF_BTH, SOCK_STREAM, 0, WSAEPROTONOSUPPORT}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(Sockets, BindsInTheHandheldLayoutAndReadsBackEitherLayout)
 {
@@ -352,13 +352,14 @@ TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
 }
 
 using World = platform::winsock::WinsockFaults;
-INSTANTIATE_TEST_SUITE_P(
-    Calls, InjectedFaults,
-    testing::Values(FaultCase{"socket", &World::socketError}, FaultCase{"bind", &World::bindError},
-                    FaultCase{"getsockname", &World::getsocknameError}, FaultCase{"listen", &World::listenError},
-                    FaultCase{"select", &World::selectError}, FaultCase{"accept", &World::acceptError},
-                    FaultCase{"connect", &World::connectError}, FaultCase{"send", &World::sendError},
-                    FaultCase{"recv", &World::recvError}),
-    [](const auto& info) { return std::string(info.param.call); });
+INSTANTIATE_TEST_SUITE_P(Calls, InjectedFaults,
+                         testing::Values(FaultCase{"socket", &World::socketError}, FaultCase{"bind", &World::bindError},
+                                         FaultCase{"getsockname", &World::getsocknameError},
+                                         FaultCase{"listen", &World::listenError},
+                                         FaultCase{"select", &World::selectError},
+                                         FaultCase{"accept", &World::acceptError},
+                                         FaultCase{"connect", &World::connectError},
+                                         FaultCase{"send", &World::sendError}, FaultCase{"recv", &World::recvError}),
+                         [](const auto& info) { return std::string(info.param.call); });
 
 }  // namespace

@@ -1,5 +1,3 @@
-#include "platform/winsock/WinsockErrors.h"
-
 #include <gtest/gtest.h>
 
 #include <cerrno>
@@ -7,6 +5,7 @@
 #include <string>
 
 #include "platform/winsock/Winsock.h"
+#include "platform/winsock/WinsockErrors.h"
 
 namespace {
 
@@ -27,13 +26,13 @@ INSTANTIATE_TEST_SUITE_P(
     testing::Values(Mapping{EFAULT, 10014}, Mapping{EINVAL, 10022}, Mapping{EWOULDBLOCK, WSAEWOULDBLOCK},
                     Mapping{ENOTSOCK, WSAENOTSOCK}, Mapping{EAFNOSUPPORT, WSAEAFNOSUPPORT},
                     Mapping{EADDRINUSE, WSAEADDRINUSE}, Mapping{EADDRNOTAVAIL, WSAEADDRNOTAVAIL},
-                    Mapping{ENETDOWN, WSAENETDOWN}, Mapping{ECONNRESET, WSAECONNRESET},
-                    Mapping{EPIPE, WSAECONNRESET}, Mapping{EISCONN, WSAEISCONN}, Mapping{ENOTCONN, WSAENOTCONN},
-                    Mapping{ETIMEDOUT, WSAETIMEDOUT}, Mapping{ECONNREFUSED, WSAECONNREFUSED},
-                    Mapping{EHOSTDOWN, WSAEHOSTDOWN}, Mapping{EHOSTUNREACH, WSAEHOSTUNREACH},
-                    Mapping{ENOMEM, WSA_NOT_ENOUGH_MEMORY}, Mapping{ENOENT, 10108},
-                    Mapping{EINTR, WSAEINTR}, Mapping{ENOBUFS, WSAENOBUFS}, Mapping{ENAMETOOLONG, WSAENAMETOOLONG},
-                    Mapping{EDOM, WSASYSCALLFAILURE}, Mapping{0, WSASYSCALLFAILURE}),
+                    Mapping{ENETDOWN, WSAENETDOWN}, Mapping{ECONNRESET, WSAECONNRESET}, Mapping{EPIPE, WSAECONNRESET},
+                    Mapping{EISCONN, WSAEISCONN}, Mapping{ENOTCONN, WSAENOTCONN}, Mapping{ETIMEDOUT, WSAETIMEDOUT},
+                    Mapping{ECONNREFUSED, WSAECONNREFUSED}, Mapping{EHOSTDOWN, WSAEHOSTDOWN},
+                    Mapping{EHOSTUNREACH, WSAEHOSTUNREACH}, Mapping{ENOMEM, WSA_NOT_ENOUGH_MEMORY},
+                    Mapping{ENOENT, 10108}, Mapping{EINTR, WSAEINTR}, Mapping{ENOBUFS, WSAENOBUFS},
+                    Mapping{ENAMETOOLONG, WSAENAMETOOLONG}, Mapping{EDOM, WSASYSCALLFAILURE},
+                    Mapping{0, WSASYSCALLFAILURE}),
     [](const auto& info) {
         const char* name = info.param.errnoValue != 0 ? strerrorname_np(info.param.errnoValue) : nullptr;
         return name != nullptr ? std::string(name) : "Errno" + std::to_string(info.param.errnoValue);

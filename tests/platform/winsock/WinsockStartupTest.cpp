@@ -35,21 +35,23 @@ TEST_P(WinsockVersions, GrantsTheVersionAskedForAtMostTheOffered)
     EXPECT_EQ(WinsockStartCount(), GetParam().result == 0 ? 1 : 0);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Table, WinsockVersions,
-    testing::Values(VersionCase{0x0202, MAKEWORD(1, 1), 0, MAKEWORD(1, 1)},
-                    VersionCase{0x0202, MAKEWORD(2, 2), 0, MAKEWORD(2, 2)},
-                    VersionCase{0x0202, MAKEWORD(2, 0), 0, MAKEWORD(2, 0)},
-                    VersionCase{0x0202, MAKEWORD(3, 0), 0, MAKEWORD(2, 2)},
-                    VersionCase{0x0202, MAKEWORD(2, 3), 0, MAKEWORD(2, 2)},
-                    VersionCase{0x0202, MAKEWORD(1, 0), WSAVERNOTSUPPORTED, 0},
-                    VersionCase{0x0202, MAKEWORD(0, 9), WSAVERNOTSUPPORTED, 0},
-                    VersionCase{MAKEWORD(1, 0), MAKEWORD(1, 1), 0, MAKEWORD(1, 0)},
-                    VersionCase{MAKEWORD(2, 0), MAKEWORD(2, 2), 0, MAKEWORD(2, 0)}),
-    [](const auto& info) {
-        const auto version = [](WORD word) { return std::to_string(LOBYTE(word)) + "_" + std::to_string(HIBYTE(word)); };
-        return "Offered" + version(info.param.offered) + "Requested" + version(info.param.requested);
-    });
+INSTANTIATE_TEST_SUITE_P(Table, WinsockVersions,
+                         testing::Values(VersionCase{0x0202, MAKEWORD(1, 1), 0, MAKEWORD(1, 1)},
+                                         VersionCase{0x0202, MAKEWORD(2, 2), 0, MAKEWORD(2, 2)},
+                                         VersionCase{0x0202, MAKEWORD(2, 0), 0, MAKEWORD(2, 0)},
+                                         VersionCase{0x0202, MAKEWORD(3, 0), 0, MAKEWORD(2, 2)},
+                                         VersionCase{0x0202, MAKEWORD(2, 3), 0, MAKEWORD(2, 2)},
+                                         VersionCase{0x0202, MAKEWORD(1, 0), WSAVERNOTSUPPORTED, 0},
+                                         VersionCase{0x0202, MAKEWORD(0, 9), WSAVERNOTSUPPORTED, 0},
+                                         VersionCase{MAKEWORD(1, 0), MAKEWORD(1, 1), 0, MAKEWORD(1, 0)},
+                                         VersionCase{MAKEWORD(2, 0), MAKEWORD(2, 2), 0, MAKEWORD(2, 0)}),
+                         [](const auto& info) {
+                             const auto version = [](WORD word) {
+                                 return std::to_string(LOBYTE(word)) + "_" + std::to_string(HIBYTE(word));
+                             };
+                             return "Offered" + version(info.param.offered) + "Requested" +
+                                    version(info.param.requested);
+                         });
 
 TEST(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 {
@@ -108,10 +110,12 @@ TEST(WinsockStartup, EveryCallButTheStartNeedsWinsockStarted)
         {"closesocket", [] { return closesocket(0x200) == SOCKET_ERROR; }},
         {"WSACleanup", [] { return WSACleanup() == SOCKET_ERROR; }},
         {"WSASetServiceW", [&] { return WSASetServiceW(&query, RNRSERVICE_REGISTER, 0) == SOCKET_ERROR; }},
-        {"WSALookupServiceBeginW", [&] { return WSALookupServiceBeginW(&query, LUP_CONTAINERS, &lookup) == SOCKET_ERROR; }},
+        {"WSALookupServiceBeginW",
+         [&] { return WSALookupServiceBeginW(&query, LUP_CONTAINERS, &lookup) == SOCKET_ERROR; }},
         {"WSALookupServiceNextW", [&] { return WSALookupServiceNextW(lookup, 0, &size, &query) == SOCKET_ERROR; }},
         {"WSALookupServiceEnd", [&] { return WSALookupServiceEnd(lookup) == SOCKET_ERROR; }},
-        {"WSAAddressToStringW", [&] { return WSAAddressToStringW(name, sizeof address, nullptr, text, &size) == SOCKET_ERROR; }},
+        {"WSAAddressToStringW",
+         [&] { return WSAAddressToStringW(name, sizeof address, nullptr, text, &size) == SOCKET_ERROR; }},
     };
     for (const auto& [call, fails] : calls) {
         WSASetLastError(0);
