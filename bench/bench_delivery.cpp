@@ -21,6 +21,7 @@
 #include <vector>
 
 #include "bench/ProgramsOnAir.h"
+#include "bench/Summaries.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/PeerSocket.h"
 
@@ -75,12 +76,6 @@ double Median(std::vector<double> values)
     const std::size_t middle = values.size() / 2;
     return values.size() % 2 == 1 ? values[middle] : (values[middle - 1] + values[middle]) / 2;
 }
-
-struct Summary {
-    std::string what;
-    std::vector<std::string> lines;
-};
-std::vector<Summary> g_summaries;
 
 // Enter to vibration for barcodes typed one after another: each is typed once the pulse of the one
 // before has ended, after a random pause of up to one poll period, so that the Enters fall on every
@@ -148,7 +143,7 @@ void BM_EnterToVibration(benchmark::State& state)
         std::snprintf(text[2], sizeof text[2],
                       "the handheld's log clock placed to within +-%.2f ms by %d clicks of \"Test vibrator\"",
                       origin->Uncertainty(), kClicks);
-        g_summaries.push_back({"Enter in Quorrindesk to vibrator on in Quorrinhand", {text[0], text[1], text[2]}});
+        bench::AddSummary({"Enter in Quorrindesk to vibrator on in Quorrinhand", {text[0], text[1], text[2]}});
     }
 }
 
@@ -200,7 +195,7 @@ void BM_ThousandConnections(benchmark::State& state)
                       kPeers, sent.load(), log.Times(true).size(), seconds, kConnections / seconds);
         std::snprintf(text[1], sizeof text[1], "against %zu accept polls of %.0f ms (%.1f s): %.3f", kConnections,
                       kAcceptPollMs, least, seconds / least);
-        g_summaries.push_back({"A thousand connections against one Quorrinhand", {text[0], text[1]}});
+        bench::AddSummary({"A thousand connections against one Quorrinhand", {text[0], text[1]}});
     }
 }
 
@@ -211,14 +206,5 @@ BENCHMARK(BM_ThousandConnections)->Iterations(1)->Unit(benchmark::kSecond)->UseR
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    for (const Summary& summary : g_summaries) {
-        std::printf("%s\n", summary.what.c_str());
-        for (const std::string& line : summary.lines) {
-            std::printf("  %s\n", line.c_str());
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndSummarise(argc, argv);
 }

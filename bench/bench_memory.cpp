@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "bench/ProgramsOnAir.h"
+#include "bench/Summaries.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/FakeHandheld.h"
 #include "tests/support/PeerSocket.h"
@@ -18,12 +19,6 @@
 namespace {
 
 using bench::ResidentMemory;
-
-struct Summary {
-    std::string what;
-    std::vector<std::string> lines;
-};
-std::vector<Summary> g_summaries;
 
 // The figures after N and after 10 N, as counters and as the lines printed at the end; the
 // growth is shared out over the units (barcodes, pulses) of the last 9 N.
@@ -43,7 +38,7 @@ void Report(benchmark::State& state, const std::string& what, long n, const std:
                   after10N.peakKiB);
     std::snprintf(text[2], sizeof text[2], "against the figures after %ld: VmRSS %.3f, VmHWM %.3f (%+.1f bytes a %s)",
                   n, rssRatio, peakRatio, bytesEach, unit.c_str());
-    g_summaries.push_back({what, {text[0], text[1], text[2]}});
+    bench::AddSummary({what, {text[0], text[1], text[2]}});
 }
 
 // Waits until the fake handheld has received count patterns, as long as they keep coming.
@@ -155,14 +150,5 @@ BENCHMARK(BM_HandheldMemory)->Arg(100)->Iterations(1)->Unit(benchmark::kSecond)-
 
 int main(int argc, char** argv)
 {
-    benchmark::Initialize(&argc, argv);
-    benchmark::RunSpecifiedBenchmarks();
-    for (const Summary& summary : g_summaries) {
-        std::printf("%s\n", summary.what.c_str());
-        for (const std::string& line : summary.lines) {
-            std::printf("  %s\n", line.c_str());
-        }
-    }
-    benchmark::Shutdown();
-    return 0;
+    return bench::RunAndSummarise(argc, argv);
 }
