@@ -10,6 +10,7 @@
 #include "shared/VibrateService.h"
 #include "tests/Quorrindesk/DeskTesting.h"
 #include "tests/support/SdpFixtures.h"
+#include "tests/support/WinsockTesting.h"
 
 namespace {
 
@@ -305,18 +306,9 @@ DWORD SearchResultSize(const std::string& air, std::size_t nameLength)
 {
     RadioPeer device(air, FIRST, "phone");
     device.AddRecord(0x10000, ServiceRecord(std::string(nameLength, 'v'), 1));
-    SOCKADDR_BTH address = ServiceAddress(FIRST, 0);
-    WCHAR context[64];
-    DWORD contextLength = 64;
-    EXPECT_EQ(
-        WSAAddressToStringW(reinterpret_cast<LPSOCKADDR>(&address), sizeof address, nullptr, context, &contextLength),
-        0);
     GUID protocol = L2CAP_PROTOCOL_UUID;
-    WSAQUERYSETW restrictions{};
-    restrictions.dwSize = sizeof restrictions;
-    restrictions.dwNameSpace = NS_BTH;
-    restrictions.lpServiceClassId = &protocol;
-    restrictions.lpszContext = context;
+    WCHAR context[64];
+    WSAQUERYSETW restrictions = quorrin::test::ServiceSearchQuery(FIRST, protocol, context);
     HANDLE lookup = nullptr;
     EXPECT_EQ(WSALookupServiceBeginW(&restrictions, LUP_FLUSHCACHE, &lookup), 0);
     DWORD length = 0;

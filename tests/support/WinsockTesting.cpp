@@ -109,17 +109,23 @@ std::vector<Found> Inquire(int& error)
 
 std::vector<Found> SearchServices(BTH_ADDR device, const GUID& uuid, int& error)
 {
-    SOCKADDR_BTH_DESKTOP address = AddressOf(device, 0);
-    WCHAR text[64];
-    DWORD length = 64;
-    EXPECT_EQ(WSAAddressToStringW(reinterpret_cast<sockaddr*>(&address), sizeof address, nullptr, text, &length), 0);
     GUID wanted = uuid;
+    WCHAR context[64];
+    WSAQUERYSETW query = ServiceSearchQuery(device, wanted, context);
+    return ReadAll(query, LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR, error);
+}
+
+WSAQUERYSETW ServiceSearchQuery(BTH_ADDR device, GUID& uuid, WCHAR (&context)[64])
+{
+    SOCKADDR_BTH_DESKTOP address = AddressOf(device, 0);
+    DWORD length = 64;
+    EXPECT_EQ(WSAAddressToStringW(reinterpret_cast<sockaddr*>(&address), sizeof address, nullptr, context, &length), 0);
     WSAQUERYSETW query{};
     query.dwSize = sizeof query;
     query.dwNameSpace = NS_BTH;
-    query.lpServiceClassId = &wanted;
-    query.lpszContext = text;
-    return ReadAll(query, LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR, error);
+    query.lpServiceClassId = &uuid;
+    query.lpszContext = context;
+    return query;
 }
 
 }  // namespace quorrin::test

@@ -42,4 +42,8 @@ struct Found {
 std::vector<Found> Inquire(int& error);
 std::vector<Found> SearchServices(BTH_ADDR device, const GUID& uuid, int& error);
 
+// The restrictions of a search of one device's services that hold uuid; the query points into
+// uuid and into context, which takes the device's address text.
+WSAQUERYSETW ServiceSearchQuery(BTH_ADDR device, GUID& uuid, WCHAR (&context)[64]);
+
 }  // namespace quorrin::test

@@ -210,16 +210,9 @@ TEST_F(ServiceSearch, GivesTheRecordsHoldingTheUuidInHandleOrder)
 
 TEST_F(ServiceSearch, AResultLargerThanTheBufferFailsAndWaitsForABiggerOne)
 {
-    SOCKADDR_BTH_DESKTOP address = AddressOf(PEER, 0);
-    WCHAR text[32];
-    DWORD textLength = 32;
-    ASSERT_EQ(WSAAddressToStringW(reinterpret_cast<sockaddr*>(&address), 30, nullptr, text, &textLength), 0);
     GUID uuid = L2CAP_PROTOCOL_UUID;
-    WSAQUERYSETW query{};
-    query.dwSize = sizeof query;
-    query.dwNameSpace = NS_BTH;
-    query.lpServiceClassId = &uuid;
-    query.lpszContext = text;
+    WCHAR context[64];
+    WSAQUERYSETW query = ServiceSearchQuery(PEER, uuid, context);
     HANDLE lookup = nullptr;
     ASSERT_EQ(WSALookupServiceBeginW(&query, LUP_FLUSHCACHE | LUP_RETURN_TYPE | LUP_RETURN_ADDR, &lookup), 0);
     alignas(WSAQUERYSETW) BYTE buffer[2048];
