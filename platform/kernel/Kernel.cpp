@@ -1,38 +1,41 @@
 #include "platform/kernel/Kernel.h"
 
 #include <atomic>
+#include <mutex>
 #include <system_error>
 #include <thread>
 
 #include "platform/kernel/Clock.h"
 #include "platform/kernel/KernelFaults.h"
 #include "platform/kernel/KernelObject.h"
-
-namespace platform {
-
-KernelFaults& CurrentKernelFaults()
-{
-    static auto* faults = new KernelFaults;
-    return *faults;
-}
-
-bool TakeFailure(std::atomic<int>& counter)
-{
-    int remaining = counter.load();
-    while (remaining != 0) {
-        if (remaining < 0) {
-            return true;
-        }
-        if (counter.compare_exchange_weak(remaining, remaining - 1)) {
-            return true;
-        }
-    }
-    return false;
-}
-
-}  // namespace platform
+#include "platform/kernel/NthCall.h"
 
 namespace {
+
+struct KernelFaultState {
+    std::mutex mutex;
+    platform::KernelFaults faults;
+    int threadsCreated = 0;
+    int eventsCreated = 0;
+};
+
+KernelFaultState& TheFaults()
+{
+    static auto* state = new KernelFaultState;
+    return *state;
+}
+
+bool ThreadCreationFails()
+{
+    std::lock_guard lock(TheFaults().mutex);
+    return platform::IsTheNthCall(TheFaults().threadsCreated, TheFaults().faults.threadCreationFails);
+}
+
+bool EventCreationFails()
+{
+    std::lock_guard lock(TheFaults().mutex);
+    return platform::IsTheNthCall(TheFaults().eventsCreated, TheFaults().faults.eventCreationFails);
+}
 
 thread_local DWORD lastError = ERROR_SUCCESS;
 std::atomic<std::size_t> runningThreads{0};
@@ -49,10 +52,22 @@ std::shared_ptr<Object> Lookup(HANDLE handle)
 
 }  // namespace
 
-std::size_t platform::RunningThreadCount()
+namespace platform {
+
+void SetKernelFaults(const KernelFaults& faults)
+{
+    std::lock_guard lock(TheFaults().mutex);
+    TheFaults().faults = faults;
+    TheFaults().threadsCreated = 0;
+    TheFaults().eventsCreated = 0;
+}
+
+std::size_t RunningThreadCount()
 {
     return runningThreads.load();
 }
+
+}  // namespace platform
 
 DWORD GetLastError()
 {
@@ -99,7 +114,7 @@ HANDLE CreateThread(LPVOID, SIZE_T, LPTHREAD_START_ROUTINE start, LPVOID paramet
         SetLastError(ERROR_INVALID_PARAMETER);
         return nullptr;
     }
-    if (platform::TakeFailure(platform::CurrentKernelFaults().threadCreationFailures)) {
+    if (ThreadCreationFails()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }
@@ -144,7 +159,7 @@ HANDLE CreateEventW(LPVOID, BOOL manualReset, BOOL initialState, LPCWSTR name)
         SetLastError(ERROR_NOT_SUPPORTED);
         return nullptr;
     }
-    if (platform::TakeFailure(platform::CurrentKernelFaults().eventCreationFailures)) {
+    if (EventCreationFails()) {
         SetLastError(ERROR_NOT_ENOUGH_MEMORY);
         return nullptr;
     }

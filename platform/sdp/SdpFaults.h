@@ -1,6 +1,5 @@
-// The SDP objects' fault settings: the world in which one of their operations fails with a
-// given result. Off unless a test turns it on; "the Nth" counts from the moment the faults are
-// set, starting at 1.
+// The SDP objects' fault settings: one of their operations fails with a given result. Off unless
+// a test sets them; "the Nth" counts as platform/kernel/NthCall.h says.
 #pragma once
 
 #include "platform/kernel/WinDef.h"

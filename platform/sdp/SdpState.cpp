@@ -3,6 +3,7 @@
 #include <atomic>
 #include <mutex>
 
+#include "platform/kernel/NthCall.h"
 #include "platform/sdp/SdpFaults.h"
 
 namespace {
@@ -24,8 +25,7 @@ std::atomic<std::size_t> liveObjects{0};
 
 HRESULT CountedFault(int& calls, const platform::sdp::NthCallFails& failure)
 {
-    ++calls;
-    return failure.n != 0 && calls == failure.n ? failure.hr : S_OK;
+    return platform::IsTheNthCall(calls, failure.n) ? failure.hr : S_OK;
 }
 
 }  // namespace

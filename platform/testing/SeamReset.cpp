@@ -9,13 +9,14 @@
 #include "platform/radio/RadioFaults.h"
 #include "platform/sdp/SdpFaults.h"
 #include "platform/testing/ShellStartRecorder.h"
+#include "platform/ui/TerminalWaits.h"
 #include "platform/winsock/WinsockFaults.h"
 
 namespace platform::testing {
 
 void ResetEverySeam()
 {
-    CurrentKernelFaults().Reset();
+    SetKernelFaults({});
     SetModuleFaults({});
     winsock::RecordWinsockCalls(false);
     winsock::ResetWinsock();
@@ -27,6 +28,7 @@ void ResetEverySeam()
     SetMessageBoxInterceptor(nullptr);
     SetMessageBoxPresenter(nullptr);
     ResetShellStarts();
+    SetTerminalWaits({});
 }
 
 }  // namespace platform::testing

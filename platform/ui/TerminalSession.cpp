@@ -164,6 +164,11 @@ void SetTerminalWaits(const TerminalWaits& waits)
     giveBackWaitNs = waits.allNs;
 }
 
+TerminalWaits CurrentTerminalWaits()
+{
+    return {.idleNs = idleWaitNs.load(), .allNs = giveBackWaitNs.load()};
+}
+
 void TerminalSession::GiveBack()
 {
     Restore();

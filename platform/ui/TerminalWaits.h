@@ -13,5 +13,6 @@ struct TerminalWaits {
 
 // Holds from the next giving back on; the crash handlers read it.
 void SetTerminalWaits(const TerminalWaits& waits);
+TerminalWaits CurrentTerminalWaits();
 
 }  // namespace platform

@@ -189,9 +189,7 @@ TEST_F(Discovery, EveryResultFindsItsBlockZeroedInFull)
     RadioPeer& device = Device(FIRST);
     device.AddRecord(0x10000, ServiceRecord("vibrations", 5));
     device.AddRecord(0x10001, ServiceRecord("vibration", 6));
-    platform::winsock::WinsockFaults world;
-    world.lookupNextWritesOnlyTheResult = true;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.lookupNextWritesOnlyTheResult = true});
     EXPECT_TRUE(SameAddress(Search(dialog_, FIRST), FIRST, 6));
 }
 
@@ -200,9 +198,7 @@ TEST_F(Discovery, ARecordWhoseAddressIsShorterThanTheWholeIsPassedOver)
 {
     Device(FIRST).AddRecord(0x10000, ServiceRecord("vibration", 5));
     for (const int length : {1, 16, 29, 30}) {
-        platform::winsock::WinsockFaults world;
-        world.lookupAddressLength = length;
-        platform::winsock::SetWinsockFaults(world);
+        platform::winsock::SetWinsockFaults({.lookupAddressLength = length});
         const auto found = Search(dialog_, FIRST);
         if (length == static_cast<int>(sizeof(SOCKADDR_BTH))) {
             EXPECT_TRUE(SameAddress(found, FIRST, 5));
@@ -252,10 +248,7 @@ TEST_F(Discovery, AnInquiryThatFailsTellsWhy)
         platform::winsock::ResetWinsock();
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
-        platform::winsock::WinsockFaults world;
-        world.lookupBeginError = c.beginError;
-        world.lookupNextError = c.nextError;
-        platform::winsock::SetWinsockFaults(world);
+        platform::winsock::SetWinsockFaults({.lookupBeginError = c.beginError, .lookupNextError = c.nextError});
         EXPECT_EQ(Find(), FALSE) << platform::ToUtf8(c.text);
         EXPECT_EQ(failure_, c.text);
         EXPECT_TRUE(AddressUntouched());

@@ -28,13 +28,6 @@ protected:
         });
     }
 
-    void SetWorld(void (*change)(platform::winsock::WinsockFaults&))
-    {
-        platform::winsock::WinsockFaults world;
-        change(world);
-        platform::winsock::SetWinsockFaults(world);
-    }
-
     FakeHandheld handheld_{air_.Path()};
     HWND owner_ = nullptr;
 };
@@ -88,7 +81,7 @@ TEST_F(PatternSender, AFailedConnectShowsNothingWithoutTheErrorSwitch)
 
 struct EarlyFailureCase {
     const char* name;
-    void (*change)(platform::winsock::WinsockFaults&);
+    platform::winsock::WinsockFaults faults;
     std::u16string text;
     std::size_t sockets;   // socket calls of the greeting and the pattern
     std::size_t cleanups;  // the sends' own clean-ups: none for a start that failed
@@ -99,8 +92,8 @@ struct EarlyFailureCase {
 TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsGivenBack)
 {
     const EarlyFailureCase cases[] = {
-        {"start", [](auto& world) { world.startupError = WSASYSNOTREADY; }, u"WSAStartup failed", 0, 0},
-        {"socket", [](auto& world) { world.socketError = WSAEMFILE; }, u"socket failed", 2, 2},
+        {"start", {.startupError = WSASYSNOTREADY}, u"WSAStartup failed", 0, 0},
+        {"socket", {.socketError = WSAEMFILE}, u"socket failed", 2, 2},
     };
     home_.Write("Milk$123\n");
     for (const EarlyFailureCase& c : cases) {
@@ -109,7 +102,7 @@ TEST_F(PatternSender, AFailureBeforeTheConnectIsAlwaysShownAndOnlyWhatWasMadeIsG
         WSADATA data;
         ASSERT_EQ(WSAStartup(MAKEWORD(1, 1), &data), 0);
         boxes_.Clear();
-        SetWorld(c.change);
+        platform::winsock::SetWinsockFaults(c.faults);
         Send({u"123"});
         EXPECT_EQ(boxes_.Texts(), (std::vector<std::u16string>{c.text, c.text}));
         for (const auto& box : boxes_.Boxes()) {

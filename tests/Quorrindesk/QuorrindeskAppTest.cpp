@@ -44,9 +44,7 @@ TEST_F(Application, RunsTheDialogOnceUnderItsRegistryKeyAndEnds)
 TEST_F(Application, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyWindow)
 {
     FakeHandheld handheld(air_.Path());
-    platform::winsock::WinsockFaults world;
-    world.startupError = WSASYSNOTREADY;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.startupError = WSASYSNOTREADY});
     EXPECT_EQ(theApp.InitInstance(), FALSE);
     const auto shown = boxes_.Boxes();
     ASSERT_EQ(shown.size(), 1u);

@@ -55,9 +55,7 @@ TEST_F(WithTheErrorSwitch, AFailedConnectIsShown)
 
 TEST_F(WithTheErrorSwitch, AFailedSendShowsNothing)
 {
-    platform::winsock::WinsockFaults world;
-    world.sendError = WSAECONNRESET;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.sendError = WSAECONNRESET});
     RunInStartedDialog([](OpenDialog&) {});
     EXPECT_TRUE(boxes_.Boxes().empty());
     EXPECT_EQ(WinsockCallCounts().closesocket, 1u);
@@ -66,16 +64,14 @@ TEST_F(WithTheErrorSwitch, AFailedSendShowsNothing)
 
 TEST_F(WithTheErrorSwitch, AFailureBeforeTheConnectIsShownAsWithoutIt)
 {
-    const std::pair<void (*)(platform::winsock::WinsockFaults&), std::u16string> cases[] = {
-        {[](auto& world) { world.startupError = WSASYSNOTREADY; }, u"WSAStartup failed"},
-        {[](auto& world) { world.socketError = WSAEMFILE; }, u"socket failed"},
+    const std::pair<platform::winsock::WinsockFaults, std::u16string> cases[] = {
+        {{.startupError = WSASYSNOTREADY}, u"WSAStartup failed"},
+        {{.socketError = WSAEMFILE}, u"socket failed"},
     };
-    for (const auto& [change, text] : cases) {
+    for (const auto& [faults, text] : cases) {
         SCOPED_TRACE(platform::ToUtf8(text));
         boxes_.Clear();
-        platform::winsock::WinsockFaults world;
-        change(world);
-        platform::winsock::SetWinsockFaults(world);
+        platform::winsock::SetWinsockFaults(faults);
         RunInStartedDialog([&](OpenDialog& dialog) { owner_ = dialog.m_hWnd; });
         EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{text}) << "the greeting's";
         ExpectShownByTheDialog(platform::ProgramName());

@@ -103,9 +103,7 @@ TEST_F(Player, CancelSetBeforeTheStartPlaysNothing)
 
 TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 {
-    auto world = platform::VibratorFaults{};
-    world.ledCount = 0;
-    platform::SetVibratorFaults(world);
+    platform::SetVibratorFaults({.ledCount = 0});
     Play(PATTERN_OK);
     EXPECT_TRUE(Edges().empty());
     EXPECT_EQ(NowMs(), 6 * 200 + 600);

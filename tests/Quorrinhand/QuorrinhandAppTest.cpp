@@ -22,12 +22,12 @@ TEST_F(HandheldStart, ASocketLayerThatDoesNotStartEndsTheProgramBeforeAnyDialog)
 {
     const struct {
         const char* name;
-        platform::winsock::WinsockFaults world;
-    } worlds[] = {{"start fails", {.startupError = 10091}}, {"only version 1.0", {.offeredVersion = 0x0001}}};
-    for (const auto& world : worlds) {
-        SCOPED_TRACE(world.name);
+        platform::winsock::WinsockFaults faults;
+    } cases[] = {{"start fails", {.startupError = 10091}}, {"only version 1.0", {.offeredVersion = 0x0001}}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
         boxes_.Clear();
-        platform::winsock::SetWinsockFaults(world.world);
+        platform::winsock::SetWinsockFaults(c.faults);
         EXPECT_FALSE(theApp.InitInstance());
         ASSERT_EQ(boxes_.Boxes().size(), 1u);
         const auto box = boxes_.Boxes().front();

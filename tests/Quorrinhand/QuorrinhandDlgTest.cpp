@@ -8,11 +8,11 @@
 #include "Quorrinhand/resource.h"
 #include "platform/framework/Input.h"
 #include "platform/kernel/Clock.h"
+#include "platform/kernel/KernelFaults.h"
 #include "platform/kernel/KernelObject.h"
 #include "platform/nled/VibratorFaults.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/radio/RadioFaults.h"
-#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/InputScript.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PrivateAir.h"
@@ -75,7 +75,7 @@ TEST_F(HandheldDialog, OpensWithTheServerRunningAndTheButtonsFollowStopAndStart)
 
 TEST_F(HandheldDialog, AFailedFirstStartIsShownBeforeTheDialogAndTheButtonsChangeAllTheSame)
 {
-    platform::radio::SetRadioFaults({5, 0});
+    platform::radio::SetRadioFaults({.getModeError = 5});
     ObservedDialog dialog;
     Run(dialog, {Input::Click(IDC_STOP), Snapshot(), Input::Key(VK_ESCAPE)});
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"BthGetMode failed, error code 5"});
@@ -88,7 +88,7 @@ TEST_F(HandheldDialog, AFailedFirstStartIsShownBeforeTheDialogAndTheButtonsChang
 TEST_F(HandheldDialog, ARecordThatAFailedStartRegisteredStaysRegistered)
 {
     ObservedDialog dialog;
-    platform::testing::Kernel().eventCreationFailures = 1;
+    platform::SetKernelFaults({.eventCreationFails = 1});
     Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_START), Snapshot(), Input::CaptionOk()});
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"CreateEvent failed"});
     EXPECT_EQ(dialog.states, (std::vector<DialogState>{kRunning, kRunning}));

@@ -61,9 +61,7 @@ TEST_F(ServerConnections, APeerThatClosesWithoutSendingIsReportedAndNothingPlays
 
 TEST_F(ServerConnections, AFailedReceiveShowsTheWinsockError)
 {
-    platform::winsock::WinsockFaults world;
-    world.recvError = 10054;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.recvError = 10054});
     ASSERT_TRUE(Send("S"));
     ASSERT_TRUE(boxes_.WaitForBoxes(1));
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"Error occurred, code 10054"});

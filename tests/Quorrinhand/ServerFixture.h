@@ -15,7 +15,6 @@
 #include "Quorrinhand/VibrationServer.h"
 #include "RawConnection.h"
 #include "platform/nled/VibratorFaults.h"
-#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"

@@ -6,7 +6,6 @@
 #include "platform/kernel/KernelObject.h"
 #include "platform/nled/VibratorFaults.h"
 #include "platform/radio/BthUtil.h"
-#include "platform/testing/FailingKernelCalls.h"
 #include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/winsock/WinsockFaults.h"

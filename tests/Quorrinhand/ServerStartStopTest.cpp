@@ -3,6 +3,7 @@
 #include "AirChanges.h"
 #include "ServerFixture.h"
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/KernelFaults.h"
 #include "platform/radio/BthUtil.h"
 #include "platform/radio/RadioFaults.h"
 #include "platform/testing/OpenSockets.h"
@@ -65,7 +66,7 @@ TEST_F(ServerOnPrivateAir, StartOnARunningServerAndStopOnAStoppedOneDoNothing)
 
 struct StartFailure {
     const char* name;
-    std::function<void()> makeWorld;
+    std::function<void()> setFaults;
     std::vector<std::u16string> boxes;
     const char* mode;
     int winsockStarts;
@@ -74,48 +75,33 @@ struct StartFailure {
 
 TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
 {
-    const auto winsock = [](auto change) {
-        return [change] {
-            WinsockFaults world;
-            change(world);
-            platform::winsock::SetWinsockFaults(world);
-        };
-    };
+    const auto winsock = [](WinsockFaults faults) { return [faults] { platform::winsock::SetWinsockFaults(faults); }; };
     const std::vector<StartFailure> failures = {
         {"radio mode unreadable",
-         [] {
-             platform::radio::SetRadioFaults(RadioFaults{5, 0});
-         },
+         [] { platform::radio::SetRadioFaults({.getModeError = 5}); },
          {u"BthGetMode failed, error code 5"},
          "1",
          0,
          0},
         {"radio mode unsettable",
-         [] {
-             platform::radio::SetRadioFaults(RadioFaults{0, 1168});
-         },
+         [] { platform::radio::SetRadioFaults({.setModeError = 1168}); },
          {u"BthSetMode failed, error code 1168"},
          "1",
          0,
          0},
-        {"winsock does not start",
-         winsock([](WinsockFaults& w) { w.startupError = 10091; }),
-         {u"WSAStartup failed"},
-         "2",
-         0,
-         0},
-        {"no socket", winsock([](WinsockFaults& w) { w.socketError = 10024; }), {u"socket failed"}, "2", 1, 0},
-        {"bind refused", winsock([](WinsockFaults& w) { w.bindError = 10048; }), {u"Init failed"}, "2", 1, 0},
+        {"winsock does not start", winsock({.startupError = 10091}), {u"WSAStartup failed"}, "2", 0, 0},
+        {"no socket", winsock({.socketError = 10024}), {u"socket failed"}, "2", 1, 0},
+        {"bind refused", winsock({.bindError = 10048}), {u"Init failed"}, "2", 1, 0},
         {"registration refused",
-         winsock([](WinsockFaults& w) { w.setServiceError = 10022; }),
+         winsock({.setServiceError = 10022}),
          {u"Registering of Bluetooth service failed, error code WSAEINVAL", u"Init failed"},
          "2",
          1,
          0},
-        {"listen refused", winsock([](WinsockFaults& w) { w.listenError = 10022; }), {u"listen failed"}, "2", 1, 1},
-        {"no event", [] { platform::testing::Kernel().eventCreationFailures = 1; }, {u"CreateEvent failed"}, "2", 1, 1},
+        {"listen refused", winsock({.listenError = 10022}), {u"listen failed"}, "2", 1, 1},
+        {"no event", [] { platform::SetKernelFaults({.eventCreationFails = 1}); }, {u"CreateEvent failed"}, "2", 1, 1},
         {"no thread",
-         [] { platform::testing::Kernel().threadCreationFailures = 1; },
+         [] { platform::SetKernelFaults({.threadCreationFails = 1}); },
          {u"CreateThread failed"},
          "2",
          1,
@@ -134,9 +120,9 @@ TEST_F(ServerOnPrivateAir, EveryFailingStepShowsItsBoxAndLeavesItsTrace)
         boxes_.Clear();
 
         CVibrationServer server;
-        failure.makeWorld();
+        failure.setFaults();
         server.Start(address_);
-        platform::testing::Kernel().Reset();
+        platform::SetKernelFaults({});
         EXPECT_EQ(boxes_.Texts(), failure.boxes);
         for (const auto& box : boxes_.Boxes()) {
             EXPECT_EQ(box.caption, u"Error");
@@ -169,11 +155,9 @@ TEST_F(ServerOnPrivateAir, TheSavedRadioModeComesBackWhateverItWas)
 TEST_F(ServerOnPrivateAir, AfterALateFailureTheNextStartSavesDiscoverable)
 {
     CVibrationServer server;
-    WinsockFaults world;
-    world.listenError = 10022;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.listenError = 10022});
     server.Start(address_);
-    platform::winsock::SetWinsockFaults(WinsockFaults{});
+    platform::winsock::SetWinsockFaults({});
     EXPECT_EQ(Mode(), "2");
 
     server.Reset();

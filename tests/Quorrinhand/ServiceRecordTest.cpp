@@ -7,14 +7,16 @@
 
 #include "Quorrinhand/ServiceRegistration.h"
 #include "platform/sdp/Com.h"
+#include "platform/sdp/SdpFaults.h"
 #include "platform/sdp/SdpState.h"
-#include "platform/testing/FailingSdpCalls.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "tests/support/SdpFixtures.h"
 
 namespace {
 
 using namespace platform::testing;
+using platform::sdp::SdpFaults;
+using platform::sdp::SetSdpFaults;
 using quorrin::test::Hex;
 using Bytes = std::vector<BYTE>;
 
@@ -123,52 +125,56 @@ TEST_P(OneFailure, IsReportedAndTheBuildGoesOnAsFarAsItCan)
 INSTANTIATE_TEST_SUITE_P(
     Build, OneFailure,
     ::testing::Values(
-        FailureCase{"RecordCreation", RecordCreationFails(E_OUTOFMEMORY), u"CoCreateInstance of SdpRecord failed", ""},
-        FailureCase{"ClassListContainer", ContainerCreationFails(1, E_OUTOFMEMORY), u"",
+        FailureCase{"RecordCreation", SdpFaults{.recordCreationFails = E_OUTOFMEMORY},
+                    u"CoCreateInstance of SdpRecord failed", ""},
+        FailureCase{"ClassListContainer", SdpFaults{.containerCreationFails = {.n = 1, .hr = E_OUTOFMEMORY}}, u"",
                     "35 1F 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 05 "
                     "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"L2capContainer", ContainerCreationFails(2, E_OUTOFMEMORY), u"",
+        FailureCase{"L2capContainer", SdpFaults{.containerCreationFails = {.n = 2, .hr = E_OUTOFMEMORY}}, u"",
                     "35 30 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 07 35 05 19 00 03 08 05 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"RfcommContainer", ContainerCreationFails(3, E_OUTOFMEMORY), u"",
+        FailureCase{"RfcommContainer", SdpFaults{.containerCreationFails = {.n = 3, .hr = E_OUTOFMEMORY}}, u"",
                     "35 2E 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 05 35 03 19 01 00 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"ProtocolListContainer", ContainerCreationFails(4, E_OUTOFMEMORY), u"",
+        FailureCase{"ProtocolListContainer", SdpFaults{.containerCreationFails = {.n = 4, .hr = E_OUTOFMEMORY}}, u"",
                     "35 24 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"ClassUuid", AppendNodeFails(1, E_FAIL), u"AppendNode of class failed",
+        FailureCase{"ClassUuid", SdpFaults{.appendNodeFails = {.n = 1, .hr = E_FAIL}}, u"AppendNode of class failed",
                     "35 24 09 00 01 35 00 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 05 "
                     "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"ClassListAttribute", SetAttributeFails(0x0001, E_FAIL),
+        FailureCase{"ClassListAttribute", SdpFaults{.setAttributeFails = {.attributeId = 0x0001, .hr = E_FAIL}},
                     u"AppendNode of SEQUENCE (class ID list) failed, error code 80004005hex",
                     "35 1F 09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 05 "
                     "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"L2capUuid", AppendNodeFails(2, E_FAIL), u"AppendNode of L2CAP_PROTOCOL_UUID16 failed",
+        FailureCase{"L2capUuid", SdpFaults{.appendNodeFails = {.n = 2, .hr = E_FAIL}},
+                    u"AppendNode of L2CAP_PROTOCOL_UUID16 failed",
                     "35 32 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 09 35 00 35 05 19 00 03 08 05 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"RfcommUuid", AppendNodeFails(3, E_FAIL), u"AppendNode of RFCOMM_PROTOCOL_UUID16 failed",
+        FailureCase{"RfcommUuid", SdpFaults{.appendNodeFails = {.n = 3, .hr = E_FAIL}},
+                    u"AppendNode of RFCOMM_PROTOCOL_UUID16 failed",
                     "35 32 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 09 35 03 19 01 00 35 02 08 05 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"Channel", AppendNodeFails(4, E_FAIL), u"AppendNode of port failed",
+        FailureCase{"Channel", SdpFaults{.appendNodeFails = {.n = 4, .hr = E_FAIL}}, u"AppendNode of port failed",
                     "35 33 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 0A 35 03 19 01 00 35 03 19 00 03 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"L2capSequence", AppendNodeFails(5, E_INVALIDARG),
+        FailureCase{"L2capSequence", SdpFaults{.appendNodeFails = {.n = 5, .hr = E_INVALIDARG}},
                     u"AppendNode of SEQUENCE (L2CAP protocol) failed, error code 80070057hex",
                     "35 30 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 07 35 05 19 00 03 08 05 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"RfcommSequence", AppendNodeFails(6, E_OUTOFMEMORY),
+        FailureCase{"RfcommSequence", SdpFaults{.appendNodeFails = {.n = 6, .hr = E_OUTOFMEMORY}},
                     u"AppendNode of SEQUENCE (RFCOMM protocol) failed, error code 8007000Ehex",
                     "35 2E 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 05 35 03 19 01 00 09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"ProtocolListAttribute", SetAttributeFails(0x0004, static_cast<HRESULT>(0x8000FFFF)),
+        FailureCase{"ProtocolListAttribute",
+                    SdpFaults{.setAttributeFails = {.attributeId = 0x0004, .hr = static_cast<HRESULT>(0x8000FFFF)}},
                     u"AppendNode of SEQUENCE (protocol list) failed, error code 8000FFFFhex",
                     "35 24 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E "},
-        FailureCase{"ServiceNameAttribute", SetAttributeFails(0x0100, E_FAIL),
+        FailureCase{"ServiceNameAttribute", SdpFaults{.setAttributeFails = {.attributeId = 0x0100, .hr = E_FAIL}},
                     u"AppendNode of STR8 (service name) failed, error code 80004005hex",
                     "35 27 09 00 01 35 11 1C 22 C1 01 56 35 EF 44 DB 82 85 DE D4 5F BC 8D 1A "
                     "09 00 04 35 0C 35 03 19 01 00 35 05 19 00 03 08 05 "},
-        FailureCase{"Serialisation", WriteToStreamFails(E_FAIL), u"WriteToStream failed", ""}),
+        FailureCase{"Serialisation", SdpFaults{.writeToStreamFails = E_FAIL}, u"WriteToStream failed", ""}),
     [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace

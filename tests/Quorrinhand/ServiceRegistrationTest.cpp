@@ -14,7 +14,7 @@
 #include <vector>
 
 #include "Quorrinhand/ServiceRegistration.h"
-#include "platform/testing/FailingSdpCalls.h"
+#include "platform/sdp/SdpFaults.h"
 #include "platform/testing/MessageBoxRecorder.h"
 #include "platform/testing/PrivateAir.h"
 #include "platform/testing/WinsockRecording.h"
@@ -24,6 +24,8 @@
 namespace {
 
 using namespace platform::testing;
+using platform::sdp::SdpFaults;
+using platform::sdp::SetSdpFaults;
 using namespace platform::winsock;
 
 constexpr ULONGLONG DEVICE = 0x00A1B2C3D4E5;
@@ -230,7 +232,7 @@ TEST_F(ServiceRegistrationTest, UnreadableAddressFailsWithoutAMessage)
 
 TEST_F(ServiceRegistrationTest, FailedBuildShowsOnlyItsOwnMessage)
 {
-    SetSdpFaults(RecordCreationFails(E_OUTOFMEMORY));
+    SetSdpFaults({.recordCreationFails = E_OUTOFMEMORY});
     EXPECT_FALSE(registration_.Register(socket_));
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"CoCreateInstance of SdpRecord failed"});
     EXPECT_EQ(WinsockCallCounts().setService, 0u);
@@ -238,7 +240,7 @@ TEST_F(ServiceRegistrationTest, FailedBuildShowsOnlyItsOwnMessage)
 
 TEST_F(ServiceRegistrationTest, IncompleteRecordIsRegisteredAllTheSame)
 {
-    SetSdpFaults(AppendNodeFails(4, E_FAIL));
+    SetSdpFaults({.appendNodeFails = {.n = 4, .hr = E_FAIL}});
     ASSERT_TRUE(registration_.Register(socket_));
     EXPECT_EQ(boxes_.Texts(), std::vector<std::u16string>{u"AppendNode of port failed"});
     const auto stored = FileContent(RecordPath(RegisteredHandle()));

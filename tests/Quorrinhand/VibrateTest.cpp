@@ -18,9 +18,7 @@ TEST_F(Pulse, SwitchesOnForTheDurationThenOff)
 
 TEST_F(Pulse, BlinkTimingGoesBackAsItWasRead)
 {
-    VibratorFaults world;
-    world.led0 = {0, 0, 1234, 567, 89, 10, 11};
-    platform::SetVibratorFaults(world);
+    platform::SetVibratorFaults({.led0 = {0, 0, 1234, 567, 89, 10, 11}});
     ASSERT_TRUE(Vibrate(200));
     const auto applied = platform::VibratorSwitches();
     ASSERT_EQ(applied.size(), 2u);
@@ -40,33 +38,31 @@ TEST_F(Pulse, BlinkTimingGoesBackAsItWasRead)
 TEST_F(Pulse, EachFailureBeforeSwitchingOnReturnsFalseAtOnce)
 {
     const struct {
-        const char* world;
-        void (*make)(VibratorFaults&);
+        const char* name;
+        VibratorFaults faults;
     } cases[] = {
-        {"no LED", [](VibratorFaults& w) { w.ledCount = 0; }},
-        {"count cannot be read", [](VibratorFaults& w) { w.countReadFails = true; }},
-        {"settings cannot be read", [](VibratorFaults& w) { w.settingsReadFails = true; }},
-        {"switching on fails", [](VibratorFaults& w) { w.switchOnFails = true; }},
+        {"no LED", {.ledCount = 0}},
+        {"count cannot be read", {.countReadFails = true}},
+        {"settings cannot be read", {.settingsReadFails = true}},
+        {"switching on fails", {.switchOnFails = true}},
     };
     for (const auto& c : cases) {
-        VibratorFaults world;
-        c.make(world);
-        platform::SetVibratorFaults(world);
+        SCOPED_TRACE(c.name);
+        platform::SetVibratorFaults(c.faults);
         const long long start = NowMs();
-        EXPECT_FALSE(Vibrate(600)) << c.world;
-        EXPECT_EQ(NowMs(), start) << c.world;
-        EXPECT_TRUE(Edges().empty()) << c.world;
+        EXPECT_FALSE(Vibrate(600));
+        EXPECT_EQ(NowMs(), start);
+        EXPECT_TRUE(Edges().empty());
     }
 }
 
 TEST_F(Pulse, MissingLibraryOrExportReturnsFalseWithoutTouchingTheLed)
 {
-    platform::testing::RemoveExport(u"coredll.dll", "NLedSetDevice");
+    platform::SetModuleFaults({.missingExports = {{u"coredll.dll", "NLedSetDevice"}}});
     EXPECT_FALSE(Vibrate(200));
-    platform::testing::RestoreModules();
-    platform::testing::RemoveExport(u"coredll.dll", "NLedGetDeviceInfo");
+    platform::SetModuleFaults({.missingExports = {{u"coredll.dll", "NLedGetDeviceInfo"}}});
     EXPECT_FALSE(Vibrate(200));
-    platform::testing::RemoveModule(u"coredll.dll");
+    platform::SetModuleFaults({.missingModules = {u"coredll.dll"}});
     EXPECT_FALSE(Vibrate(200));
     EXPECT_TRUE(Edges().empty());
     EXPECT_EQ(NowMs(), 0);
@@ -74,9 +70,7 @@ TEST_F(Pulse, MissingLibraryOrExportReturnsFalseWithoutTouchingTheLed)
 
 TEST_F(Pulse, FailedSwitchingOffReturnsFalseAfterTheFullPulse)
 {
-    VibratorFaults world;
-    world.switchOffFails = true;
-    platform::SetVibratorFaults(world);
+    platform::SetVibratorFaults({.switchOffFails = true});
     EXPECT_FALSE(Vibrate(600));
     EXPECT_EQ(NowMs(), 600);
     EXPECT_EQ(Edges(), (std::vector<Edge>{{0, true}}));

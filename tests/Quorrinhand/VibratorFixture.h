@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/kernel/Clock.h"
+#include "platform/modules/ModuleFaults.h"
 #include "platform/nled/VibratorFaults.h"
-#include "platform/testing/MissingModules.h"
 #include "platform/testing/VibratorRecording.h"
 #include "platform/testing/VirtualClock.h"
 

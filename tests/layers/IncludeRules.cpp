@@ -71,7 +71,7 @@ bool IsSeam(const std::string& path)
     const bool isFaults =
         path.size() >= faults.size() && path.compare(path.size() - faults.size(), faults.size(), faults) == 0;
     return isFaults || path == "platform/framework/MessageBoxInterceptor.h" ||
-           path == "platform/shell/ShellStartObserver.h";
+           path == "platform/shell/ShellStartObserver.h" || path == "platform/ui/TerminalWaits.h";
 }
 
 std::string Listed(const std::vector<std::string>& parts)

@@ -131,6 +131,7 @@ INSTANTIATE_TEST_SUITE_P(
              "platform/framework/MessageBoxInterceptor.h", kSeam},
         Edge{"FrameworkIncludesTheShellStartObserver", "platform/framework/WinApp.cpp",
              "platform/shell/ShellStartObserver.h", kSeam},
+        Edge{"ProgramIncludesTheTerminalWaits", "Quorrindesk/QuorrindeskApp.cpp", "platform/ui/TerminalWaits.h", kSeam},
         Edge{"AreaIncludesItsFaults", "platform/winsock/WinsockState.h", "platform/winsock/WinsockFaults.h",
              std::nullopt},
         Edge{"UiIncludesTheMessageBoxPresenter", "platform/ui/TerminalFrontEnd.cpp",

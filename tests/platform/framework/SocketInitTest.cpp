@@ -23,10 +23,8 @@ TEST(SocketInit, StartsWinsockAtVersionOneOneOrNotAtAll)
     };
     for (const StartCase& start : cases) {
         platform::winsock::ResetWinsock();
-        platform::winsock::WinsockFaults world;
-        world.startupError = start.startupError;
-        world.offeredVersion = start.offeredVersion;
-        platform::winsock::SetWinsockFaults(world);
+        platform::winsock::SetWinsockFaults(
+            {.startupError = start.startupError, .offeredVersion = start.offeredVersion});
         WSASetLastError(0);
         WSADATA data{};
         EXPECT_EQ(AfxSocketInit(&data), start.started) << start.name;

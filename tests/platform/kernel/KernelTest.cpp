@@ -3,8 +3,8 @@
 #include <atomic>
 
 #include "platform/kernel/Kernel.h"
+#include "platform/kernel/KernelFaults.h"
 #include "platform/kernel/KernelObject.h"
-#include "platform/testing/FailingKernelCalls.h"
 
 namespace {
 
@@ -49,7 +49,7 @@ TEST(Threads, ParameterReachesTheThread)
 
 TEST(Threads, InjectedFailureReturnsNullWithAnError)
 {
-    platform::testing::Kernel().threadCreationFailures = 1;
+    platform::SetKernelFaults({.threadCreationFails = 1});
     SetLastError(0);
     EXPECT_EQ(CreateThread(nullptr, 0, ReturnParameter, nullptr, 0, nullptr), nullptr);
     EXPECT_NE(GetLastError(), 0u);
@@ -80,9 +80,27 @@ TEST(Events, NamedEventsAndInjectedFailuresAreRefused)
 {
     EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, u"name"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_NOT_SUPPORTED);
-    platform::testing::Kernel().eventCreationFailures = -1;
+    platform::SetKernelFaults({.eventCreationFails = 2});
+    HANDLE first = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_NE(first, nullptr);
+    SetLastError(0);
     EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr);
+    EXPECT_EQ(GetLastError(), ERROR_NOT_ENOUGH_MEMORY);
+    HANDLE third = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_NE(third, nullptr);
+    CloseHandle(first);
+    CloseHandle(third);
+}
+
+TEST(Events, FaultsSetAgainCountTheirCallsAfresh)
+{
+    platform::SetKernelFaults({.eventCreationFails = 1});
     EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr);
+    platform::SetKernelFaults({.eventCreationFails = 1});
+    EXPECT_EQ(CreateEventW(nullptr, TRUE, FALSE, nullptr), nullptr);
+    HANDLE next = CreateEventW(nullptr, TRUE, FALSE, nullptr);
+    EXPECT_NE(next, nullptr);
+    CloseHandle(next);
 }
 
 TEST(Handles, BadAndClosedHandlesFailCleanly)

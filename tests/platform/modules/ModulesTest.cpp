@@ -1,17 +1,12 @@
 #include <gtest/gtest.h>
 
 #include "platform/kernel/Kernel.h"
+#include "platform/modules/ModuleFaults.h"
 #include "platform/modules/Modules.h"
-#include "platform/testing/MissingModules.h"
 
 namespace {
 
-class Modules : public ::testing::Test {
-protected:
-    void TearDown() override { platform::testing::RestoreModules(); }
-};
-
-TEST_F(Modules, CoreLibraryExportsTheLedFunctionsByName)
+TEST(Modules, CoreLibraryExportsTheLedFunctionsByName)
 {
     HMODULE core = LoadLibraryW(u"COREDLL.DLL");
     ASSERT_NE(core, nullptr);
@@ -22,17 +17,17 @@ TEST_F(Modules, CoreLibraryExportsTheLedFunctionsByName)
     EXPECT_TRUE(FreeLibrary(core));
 }
 
-TEST_F(Modules, UnknownOrRemovedLibrariesAndExportsAreNotFound)
+TEST(Modules, UnknownOrRemovedLibrariesAndExportsAreNotFound)
 {
     EXPECT_EQ(LoadLibraryW(u"nosuch.dll"), nullptr);
     EXPECT_EQ(GetLastError(), ERROR_MOD_NOT_FOUND);
 
-    platform::testing::RemoveExport(u"coredll.dll", "NLedSetDevice");
+    platform::SetModuleFaults({.missingExports = {{u"coredll.dll", "NLedSetDevice"}}});
     HMODULE core = LoadLibraryW(u"coredll.dll");
     EXPECT_EQ(GetProcAddress(core, "NLedSetDevice"), nullptr);
     EXPECT_NE(GetProcAddress(core, "NLedGetDeviceInfo"), nullptr);
 
-    platform::testing::RemoveModule(u"coredll.dll");
+    platform::SetModuleFaults({.missingModules = {u"coredll.dll"}});
     EXPECT_EQ(LoadLibraryW(u"coredll.dll"), nullptr);
     EXPECT_FALSE(FreeLibrary(nullptr));
 }

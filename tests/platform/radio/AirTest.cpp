@@ -204,10 +204,7 @@ TEST_F(Air, ADeviceTakenAfreshStartsWithAnEmptyDatabaseAndKeepsItsMode)
 
 TEST_F(Air, TheModeCanBeMadeToFail)
 {
-    platform::radio::RadioFaults world;
-    world.getModeError = 5;
-    world.setModeError = 1359;
-    platform::radio::SetRadioFaults(world);
+    platform::radio::SetRadioFaults({.getModeError = 5, .setModeError = 1359});
     DWORD mode = 9;
     EXPECT_EQ(BthGetMode(&mode), 5);
     EXPECT_EQ(mode, 9u);

@@ -4,7 +4,7 @@
 
 namespace {
 
-using namespace platform::testing;
+using platform::sdp::SetSdpFaults;
 
 class SdpFaultsTest : public sdptest::SdpTest {
 protected:
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(SdpFaultsTest, RecordCreationFailsWithTheGivenResult)
 {
-    SetSdpFaults(RecordCreationFails(E_OUTOFMEMORY));
+    SetSdpFaults({.recordCreationFails = E_OUTOFMEMORY});
     LPVOID record = reinterpret_cast<LPVOID>(1);
     EXPECT_EQ(CoCreateInstance(CLSID_SdpRecord, nullptr, CLSCTX_ALL, IID_ISdpRecord, &record), E_OUTOFMEMORY);
     EXPECT_EQ(record, nullptr);
@@ -29,7 +29,7 @@ TEST_F(SdpFaultsTest, RecordCreationFailsWithTheGivenResult)
 
 TEST_F(SdpFaultsTest, OnlyTheNthContainerCreationFails)
 {
-    SetSdpFaults(ContainerCreationFails(2, E_FAIL));
+    SetSdpFaults({.containerCreationFails = {.n = 2, .hr = E_FAIL}});
     ISdpNodeContainer* containers[3] = {};
     EXPECT_EQ(CreateContainer(&containers[0]), S_OK);
     EXPECT_EQ(CreateContainer(&containers[1]), E_FAIL);
@@ -43,7 +43,7 @@ TEST_F(SdpFaultsTest, TheNthAppendCountsOverEveryContainer)
 {
     ISdpNodeContainer* first = NewContainer();
     ISdpNodeContainer* second = NewContainer();
-    SetSdpFaults(AppendNodeFails(3, static_cast<HRESULT>(0x80070005)));
+    SetSdpFaults({.appendNodeFails = {.n = 3, .hr = static_cast<HRESULT>(0x80070005)}});
     const NodeData node = sdptest::Uuid16(0x0100);
     EXPECT_EQ(first->AppendNode(&node), S_OK);
     EXPECT_EQ(second->AppendNode(&node), S_OK);
@@ -61,7 +61,7 @@ TEST_F(SdpFaultsTest, TheNthAppendCountsOverEveryContainer)
 
 TEST_F(SdpFaultsTest, SetAttributeFailsForTheGivenIdOnly)
 {
-    SetSdpFaults(SetAttributeFails(0x0100, E_INVALIDARG));
+    SetSdpFaults({.setAttributeFails = {.attributeId = 0x0100, .hr = E_INVALIDARG}});
     ISdpRecord* record = NewRecord();
     const NodeData node = sdptest::Uint8(1);
     EXPECT_EQ(record->SetAttribute(0x0100, &node), E_INVALIDARG);
@@ -72,7 +72,7 @@ TEST_F(SdpFaultsTest, SetAttributeFailsForTheGivenIdOnly)
 
 TEST_F(SdpFaultsTest, WriteToStreamFailsWithoutTouchingItsOutputs)
 {
-    SetSdpFaults(WriteToStreamFails(E_FAIL));
+    SetSdpFaults({.writeToStreamFails = E_FAIL});
     ISdpRecord* record = NewRecord();
     BYTE* stream = nullptr;
     ULONG size = 0;

@@ -7,8 +7,8 @@
 #include <vector>
 
 #include "platform/sdp/Sdp.h"
+#include "platform/sdp/SdpFaults.h"
 #include "platform/sdp/SdpState.h"
-#include "platform/testing/FailingSdpCalls.h"
 
 namespace sdptest {
 

@@ -5,6 +5,7 @@
 #include "platform/framework/MessageBox.h"
 #include "platform/framework/MessageBoxInterceptor.h"
 #include "platform/framework/MessageBoxPresenter.h"
+#include "platform/kernel/Kernel.h"
 #include "platform/kernel/KernelFaults.h"
 #include "platform/modules/ModuleFaults.h"
 #include "platform/nled/VibratorFaults.h"
@@ -16,6 +17,7 @@
 #include "platform/testing/PrivateAir.h"
 #include "platform/testing/ShellStartRecorder.h"
 #include "platform/testing/VirtualClock.h"
+#include "platform/ui/TerminalWaits.h"
 #include "platform/winsock/WinsockFaults.h"
 
 namespace platform::testing {
@@ -55,8 +57,7 @@ bool SwitchVibrator(bool on)
 
 void SetEverySeam()
 {
-    CurrentKernelFaults().threadCreationFailures = -1;
-    CurrentKernelFaults().eventCreationFailures = 2;
+    SetKernelFaults({.threadCreationFails = 1, .eventCreationFails = 1});
     SetModuleFaults({.missingModules = {u"coredll.dll"}});
     winsock::RecordWinsockCalls(true);
     winsock::SetWinsockFaults({.startupError = WSASYSNOTREADY, .socketError = WSAENETDOWN});
@@ -68,12 +69,19 @@ void SetEverySeam()
     SetMessageBoxPresenter([](const MessageBoxRequest&) { return IDCANCEL; });
     SetMessageBoxInterceptor(&TheInterceptor());
     NotifyShellStart(u"SHInitExtraControls", 1);
+    SetTerminalWaits({.idleNs = 1, .allNs = 2});
 }
 
 void ExpectEverySeamNormal()
 {
-    EXPECT_EQ(CurrentKernelFaults().threadCreationFailures, 0);
-    EXPECT_EQ(CurrentKernelFaults().eventCreationFailures, 0);
+    HANDLE event = CreateEventW(nullptr, TRUE, TRUE, nullptr);
+    EXPECT_NE(event, nullptr) << "events still fail";
+    HANDLE thread = CreateThread(
+        nullptr, 0, [](LPVOID) -> DWORD { return 0; }, nullptr, 0, nullptr);
+    EXPECT_NE(thread, nullptr) << "threads still fail";
+    WaitForSingleObject(thread, 5000);
+    CloseHandle(thread);
+    CloseHandle(event);
     EXPECT_TRUE(CurrentModuleFaults().missingModules.empty());
 
     EXPECT_EQ(winsock::WinsockCallCounts().startup, 0u) << "the counts were not cleared";
@@ -100,6 +108,8 @@ void ExpectEverySeamNormal()
     EXPECT_EQ(MessageBoxW(nullptr, u"normal", u"seams", MB_OK), IDOK) << "a presenter is still set";
     EXPECT_EQ(TheInterceptor().boxes, before) << "the interceptor is still set";
     EXPECT_TRUE(ShellStarts().empty());
+    EXPECT_EQ(CurrentTerminalWaits().idleNs, TerminalWaits{}.idleNs);
+    EXPECT_EQ(CurrentTerminalWaits().allNs, TerminalWaits{}.allNs);
 }
 
 }  // namespace platform::testing

@@ -130,9 +130,7 @@ TEST_F(NameSpace, BadRegistrationsAreRefusedAndWriteNothing)
 
 TEST_F(NameSpace, RegistrationCanBeRefusedByTheWorld)
 {
-    platform::winsock::WinsockFaults world;
-    world.setServiceError = WSAEINVAL;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.setServiceError = WSAEINVAL});
     ULONG handle = 0;
     EXPECT_EQ(SetService(RNRSERVICE_REGISTER, VibrationRecord(1), handle), SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), WSAEINVAL);
@@ -279,15 +277,11 @@ TEST_F(ServiceSearch, BeginRefusesAQueryWithoutContextOrClass)
 
 TEST_F(ServiceSearch, LookupsCanFailByTheWorld)
 {
-    platform::winsock::WinsockFaults world;
-    world.lookupBeginError = WSASERVICE_NOT_FOUND;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.lookupBeginError = WSASERVICE_NOT_FOUND});
     int error = 0;
     Inquire(error);
     EXPECT_EQ(error, WSASERVICE_NOT_FOUND);
-    world = {};
-    world.lookupNextError = WSAEFAULT;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.lookupNextError = WSAEFAULT});
     Inquire(error);
     EXPECT_EQ(error, WSAEFAULT);
     EXPECT_EQ(platform::testing::OpenLookupCount(), 0u);

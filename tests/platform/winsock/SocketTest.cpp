@@ -305,7 +305,7 @@ struct FaultCase {
 
 class InjectedFaults : public Sockets, public testing::WithParamInterface<FaultCase> {};
 
-// Each call on a listening pair of sockets, with only the given fault in the world.
+// Each call on a listening pair of sockets, with only the given fault set.
 TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
 {
     const SOCKET listening = BoundSocket();
@@ -313,9 +313,9 @@ TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
     const SOCKET client = socket(AF_BTH, SOCK_STREAM, BTHPROTO_RFCOMM);
     ASSERT_EQ(Connect(client, OWN_ADDRESS, 1), 0);
 
-    platform::winsock::WinsockFaults world;
-    world.*(GetParam().fault) = 10055;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::WinsockFaults faults;
+    faults.*(GetParam().fault) = 10055;
+    platform::winsock::SetWinsockFaults(faults);
     const SOCKADDR_BTH_DESKTOP any = AddressOf(0, 0);
     SOCKADDR_BTH_DESKTOP name{};
     int length = sizeof name;
@@ -348,18 +348,17 @@ TEST_P(InjectedFaults, TheCallFailsWithTheGivenCode)
     EXPECT_EQ(result, SOCKET_ERROR);
     EXPECT_EQ(WSAGetLastError(), 10055);
     platform::winsock::SetWinsockFaults({});
-    EXPECT_EQ(send(client, "S", 1, 0), 1) << "the normal world is back";
+    EXPECT_EQ(send(client, "S", 1, 0), 1) << "the faults are gone";
 }
 
-using World = platform::winsock::WinsockFaults;
-INSTANTIATE_TEST_SUITE_P(Calls, InjectedFaults,
-                         testing::Values(FaultCase{"socket", &World::socketError}, FaultCase{"bind", &World::bindError},
-                                         FaultCase{"getsockname", &World::getsocknameError},
-                                         FaultCase{"listen", &World::listenError},
-                                         FaultCase{"select", &World::selectError},
-                                         FaultCase{"accept", &World::acceptError},
-                                         FaultCase{"connect", &World::connectError},
-                                         FaultCase{"send", &World::sendError}, FaultCase{"recv", &World::recvError}),
-                         [](const auto& info) { return std::string(info.param.call); });
+using Faults = platform::winsock::WinsockFaults;
+INSTANTIATE_TEST_SUITE_P(
+    Calls, InjectedFaults,
+    testing::Values(FaultCase{"socket", &Faults::socketError}, FaultCase{"bind", &Faults::bindError},
+                    FaultCase{"getsockname", &Faults::getsocknameError}, FaultCase{"listen", &Faults::listenError},
+                    FaultCase{"select", &Faults::selectError}, FaultCase{"accept", &Faults::acceptError},
+                    FaultCase{"connect", &Faults::connectError}, FaultCase{"send", &Faults::sendError},
+                    FaultCase{"recv", &Faults::recvError}),
+    [](const auto& info) { return std::string(info.param.call); });
 
 }  // namespace

@@ -23,9 +23,7 @@ class WinsockVersions : public testing::TestWithParam<VersionCase> {};
 
 TEST_P(WinsockVersions, GrantsTheVersionAskedForAtMostTheOffered)
 {
-    platform::winsock::WinsockFaults world;
-    world.offeredVersion = GetParam().offered;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.offeredVersion = GetParam().offered});
     WSADATA data{};
     ASSERT_EQ(WSAStartup(GetParam().requested, &data), GetParam().result);
     if (GetParam().result == 0) {
@@ -70,9 +68,7 @@ TEST(WinsockStartup, StartsNestAndEachCleanupBalancesOne)
 
 TEST(WinsockStartup, AStartThatFailsIsNotCounted)
 {
-    platform::winsock::WinsockFaults world;
-    world.startupError = WSASYSNOTREADY;
-    platform::winsock::SetWinsockFaults(world);
+    platform::winsock::SetWinsockFaults({.startupError = WSASYSNOTREADY});
     WSADATA data;
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), &data), WSASYSNOTREADY);
     EXPECT_EQ(WSAStartup(MAKEWORD(2, 2), nullptr), WSASYSNOTREADY);
