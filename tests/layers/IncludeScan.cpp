@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-namespace layers {
+namespace quorrin::test {
 
 namespace {
 
@@ -78,4 +78,4 @@ std::vector<Include> IncludesOf(const fs::path& root, const std::string& file)
     return includes;
 }
 
-}  // namespace layers
+}  // namespace quorrin::test

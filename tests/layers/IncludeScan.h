@@ -5,7 +5,7 @@
 #include <string>
 #include <vector>
 
-namespace layers {
+namespace quorrin::test {
 
 struct Include {
     std::string file;  // the including file, relative to the source folder
@@ -23,4 +23,4 @@ std::vector<std::string> TestSources(const std::filesystem::path& root);
 // from there, as the compiler does.
 std::vector<Include> IncludesOf(const std::filesystem::path& root, const std::string& file);
 
-}  // namespace layers
+}  // namespace quorrin::test

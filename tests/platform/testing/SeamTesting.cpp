@@ -18,7 +18,10 @@
 #include "platform/testing/VirtualClock.h"
 #include "platform/winsock/WinsockFaults.h"
 
-namespace platform::testing {
+using namespace platform;
+using namespace platform::testing;
+
+namespace quorrin::test {
 
 namespace {
 
@@ -102,4 +105,4 @@ void ExpectEverySeamNormal()
     EXPECT_TRUE(ShellStarts().empty());
 }
 
-}  // namespace platform::testing
+}  // namespace quorrin::test
