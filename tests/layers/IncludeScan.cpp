@@ -63,6 +63,11 @@ std::vector<std::string> TestSources(const fs::path& root)
     return SourcesUnder(root, {"tests"}, "");
 }
 
+std::vector<std::string> PlatformTestingSources(const fs::path& root)
+{
+    return SourcesUnder(root, {"platform/testing"}, "");
+}
+
 std::vector<Include> IncludesOf(const fs::path& root, const std::string& file)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
