@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <atomic>
 
-namespace platform {
+namespace platform::testing {
 
 namespace {
 
@@ -251,4 +251,4 @@ std::size_t VirtualClock::WaitingCount() const
         threads_.begin(), threads_.end(), [](const auto& entry) { return entry.second.state == State::Waiting; }));
 }
 
-}  // namespace platform
+}  // namespace platform::testing

@@ -12,7 +12,7 @@
 
 #include "platform/kernel/Clock.h"
 
-namespace platform {
+namespace platform::testing {
 
 // Virtual time. The clock knows the platform threads, from their creation to their end, and any
 // thread while it sleeps or waits on the clock; a test's own thread only after
@@ -76,4 +76,4 @@ private:
     std::vector<Milliseconds> sleeps_;
 };
 
-}  // namespace platform
+}  // namespace platform::testing

@@ -9,7 +9,7 @@
 
 namespace {
 
-using namespace quorrindesk::test;
+using namespace quorrin::test;
 
 constexpr char MILK[] = "LLPSSPSLSSPLSLP";
 constexpr char CREAM[] = "LSLSPSLSPSPSLPLLP";

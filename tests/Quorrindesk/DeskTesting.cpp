@@ -9,7 +9,7 @@
 #include "platform/framework/Window.h"
 #include "platform/testing/OpenSockets.h"
 
-namespace quorrindesk::test {
+namespace quorrin::test {
 
 BarcodeListHome::BarcodeListHome()
 {
@@ -108,4 +108,4 @@ SOCKADDR_BTH ServiceAddress(BTH_ADDR device, ULONG channel)
     return address;
 }
 
-}  // namespace quorrindesk::test
+}  // namespace quorrin::test

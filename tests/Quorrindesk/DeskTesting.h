@@ -16,7 +16,7 @@
 #include "tests/support/FakeHandheld.h"
 #include "tests/support/TemporaryFolder.h"
 
-namespace quorrindesk::test {
+namespace quorrin::test {
 
 inline constexpr BTH_ADDR DESKTOP_ADDRESS = 0x00D1D1D1D1D1;
 
@@ -84,4 +84,4 @@ INT_PTR RunInStartedDialog(const std::function<void(OpenDialog&)>& body);
 // The desktop layout of the address that a search returns for a service on a channel.
 SOCKADDR_BTH ServiceAddress(BTH_ADDR device, ULONG channel);
 
-}  // namespace quorrindesk::test
+}  // namespace quorrin::test

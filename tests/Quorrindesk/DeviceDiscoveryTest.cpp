@@ -14,7 +14,7 @@
 
 namespace {
 
-using namespace quorrindesk::test;
+using namespace quorrin::test;
 using platform::testing::RadioPeer;
 using platform::winsock::WinsockCallCounts;
 

@@ -5,7 +5,7 @@
 
 namespace {
 
-using namespace quorrindesk::test;
+using namespace quorrin::test;
 using platform::winsock::WinsockCallCounts;
 using platform::winsock::WinsockStartCount;
 

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace quorrindesk::test;
+using namespace quorrin::test;
 using platform::testing::ShellStart;
 
 class Application : public DeskTest {

@@ -11,7 +11,7 @@
 
 namespace {
 
-using namespace quorrindesk::test;
+using namespace quorrin::test;
 using platform::Input;
 using platform::testing::ControlIn;
 using platform::winsock::WinsockCallCounts;

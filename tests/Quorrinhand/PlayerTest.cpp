@@ -112,7 +112,7 @@ TEST_F(Player, PulseThatFailsLeavesOnlyTheRests)
 TEST(PlayerOnManualTime, CancelDuringALongLetsTheLongAndItsRestFinish)
 {
     const platform::testing::VibratorRecording recording;
-    platform::VirtualClock clock(platform::VirtualClock::Mode::Manual);
+    platform::testing::VirtualClock clock(platform::testing::VirtualClock::Mode::Manual);
     platform::SetClock(&clock);
     HANDLE cancel = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     auto* job = static_cast<PlaybackJob*>(std::malloc(sizeof(PlaybackJob)));

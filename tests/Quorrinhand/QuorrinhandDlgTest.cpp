@@ -126,7 +126,7 @@ TEST_F(HandheldDialog, OkAndCloseStopTheServerBeforeTheEndButCancelAloneDoesNot)
 
 TEST_F(HandheldDialog, TestVibratorGivesOneSecondPulseWithTheServerStopped)
 {
-    platform::VirtualClock clock;
+    platform::testing::VirtualClock clock;
     platform::SetClock(&clock);
     ObservedDialog dialog;
     Run(dialog, {Input::Click(IDC_STOP), Input::Click(IDC_TEST_VIBRATOR), Input::CaptionOk()});

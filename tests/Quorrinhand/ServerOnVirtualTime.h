@@ -38,8 +38,8 @@ protected:
     // players.
     static std::size_t ServingThreads();
 
-    VirtualTime time_{platform::VirtualClock::Mode::AutoAdvance};
-    platform::VirtualClock& clock_ = time_.Clock();
+    VirtualTime time_{platform::testing::VirtualClock::Mode::AutoAdvance};
+    platform::testing::VirtualClock& clock_ = time_.Clock();
     platform::testing::PrivateAir air_{kHandheld, "handheld"};
     platform::testing::MessageBoxRecorder boxes_;
     platform::testing::VibratorRecording switches_;

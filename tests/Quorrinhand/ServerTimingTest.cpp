@@ -83,7 +83,7 @@ protected:
     }
 
     VirtualTime time_;
-    platform::VirtualClock& clock_ = time_.Clock();
+    platform::testing::VirtualClock& clock_ = time_.Clock();
     std::optional<CVibrationServer> server_;
     std::string channelPath_;
     std::map<int, int> connections_;

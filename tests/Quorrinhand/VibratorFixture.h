@@ -39,6 +39,6 @@ protected:
 
     long long NowMs() { return std::chrono::duration_cast<std::chrono::milliseconds>(clock_.Now()).count(); }
 
-    platform::VirtualClock clock_;
+    platform::testing::VirtualClock clock_;
     platform::testing::VibratorRecording recording_;
 };

@@ -43,7 +43,7 @@ std::string ShapeProblem(const std::string& code, const std::string& name)
 TEST(FaultShape, EveryAreasFaultsAreAPlainStructSetWhole)
 {
     bool kernelSeen = false;
-    for (const std::string& file : layers::ProductionSources(kSourceFolder)) {
+    for (const std::string& file : quorrin::test::ProductionSources(kSourceFolder)) {
         const std::string name = std::filesystem::path(file).stem().string();
         if (!file.ends_with("Faults.h")) {
             continue;

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <vector>
 
-namespace layers {
+namespace quorrin::test {
 
 namespace {
 
@@ -97,7 +97,7 @@ std::string PartOf(const std::string& path)
     return known && slash != std::string::npos ? top : "";
 }
 
-std::optional<std::string> BrokenRule(const std::string& from, const std::string& to)
+std::optional<std::string> BrokenLayerRule(const std::string& from, const std::string& to)
 {
     if (to.empty() || to == from) {
         return std::nullopt;
@@ -156,4 +156,4 @@ std::optional<std::string> BrokenSeamRule(const std::string& from, const std::st
     return "a seam is included only by its own area and by test code";
 }
 
-}  // namespace layers
+}  // namespace quorrin::test

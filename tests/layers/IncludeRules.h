@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-namespace layers {
+namespace quorrin::test {
 
 // The part of a path relative to the source folder: "Quorrinhand", "Quorrindesk", "shared",
 // "platform/<area>", "tests", "bench" or "fuzz"; empty for a path outside them (a header of the
@@ -14,7 +14,7 @@ std::string PartOf(const std::string& path);
 
 // The rule that a file of part `from` breaks by including a file of part `to`; nullopt when the
 // include is allowed.
-std::optional<std::string> BrokenRule(const std::string& from, const std::string& to);
+std::optional<std::string> BrokenLayerRule(const std::string& from, const std::string& to);
 
 // The test folder of a path relative to the source folder: "tests/platform/<area>" or
 // "tests/<folder>"; empty for a path outside them.
@@ -29,4 +29,4 @@ std::optional<std::string> BrokenTestRule(const std::string& from, const std::st
 // observer): only its own area and test code include one. nullopt when the include is allowed.
 std::optional<std::string> BrokenSeamRule(const std::string& from, const std::string& target);
 
-}  // namespace layers
+}  // namespace quorrin::test

@@ -5,7 +5,7 @@
 #include <regex>
 #include <set>
 
-namespace layers {
+namespace quorrin::test {
 
 namespace {
 
@@ -63,6 +63,11 @@ std::vector<std::string> TestSources(const fs::path& root)
     return SourcesUnder(root, {"tests"}, "");
 }
 
+std::vector<std::string> PlatformTestingSources(const fs::path& root)
+{
+    return SourcesUnder(root, {"platform/testing"}, "");
+}
+
 std::vector<Include> IncludesOf(const fs::path& root, const std::string& file)
 {
     static const std::regex includeLine(R"(^\s*#\s*include\s*([<"])([^">]+)[">])");
@@ -78,4 +83,4 @@ std::vector<Include> IncludesOf(const fs::path& root, const std::string& file)
     return includes;
 }
 
-}  // namespace layers
+}  // namespace quorrin::test

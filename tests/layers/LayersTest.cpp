@@ -10,22 +10,24 @@
 #include "tests/layers/IncludeRules.h"
 #include "tests/layers/IncludeScan.h"
 
+using namespace quorrin::test;
+
 namespace {
 
 const std::filesystem::path kSourceFolder = QUORRIN_SOURCE_DIR;
 
 // A file of tests/ answers to the rule of test folders; every other to the table of layers.
-std::optional<std::string> BrokenRule(const std::string& file, const std::string& target)
+std::optional<std::string> BrokenIncludeRule(const std::string& file, const std::string& target)
 {
-    const std::string folder = layers::TestFolderOf(file);
+    const std::string folder = TestFolderOf(file);
     if (!folder.empty()) {
-        return layers::BrokenTestRule(folder, layers::TestFolderOf(target));
+        return BrokenTestRule(folder, TestFolderOf(target));
     }
-    const std::string from = layers::PartOf(file);
-    if (const auto rule = layers::BrokenSeamRule(from, target)) {
+    const std::string from = PartOf(file);
+    if (const auto rule = BrokenSeamRule(from, target)) {
         return rule;
     }
-    return layers::BrokenRule(from, layers::PartOf(target));
+    return BrokenLayerRule(from, PartOf(target));
 }
 
 // The includes of the files that break a rule, one a line.
@@ -33,8 +35,8 @@ std::string BrokenIncludes(const std::vector<std::string>& files)
 {
     std::string broken;
     for (const std::string& file : files) {
-        for (const layers::Include& include : layers::IncludesOf(kSourceFolder, file)) {
-            if (const auto rule = BrokenRule(include.file, include.target)) {
+        for (const Include& include : IncludesOf(kSourceFolder, file)) {
+            if (const auto rule = BrokenIncludeRule(include.file, include.target)) {
                 broken += include.file + ":" + std::to_string(include.line) + " includes \"" + include.target +
                           "\": " + *rule + "\n";
             }
@@ -45,10 +47,10 @@ std::string BrokenIncludes(const std::vector<std::string>& files)
 
 TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
 {
-    const std::vector<std::string> files = layers::ProductionSources(kSourceFolder);
+    const std::vector<std::string> files = ProductionSources(kSourceFolder);
     std::set<std::string> partsSeen;
     for (const std::string& file : files) {
-        partsSeen.insert(layers::PartOf(file));
+        partsSeen.insert(PartOf(file));
     }
     for (const char* part : {"Quorrinhand", "Quorrindesk", "shared", "platform/kernel", "platform/ui"}) {
         EXPECT_EQ(partsSeen.count(part), 1u) << "no sources read from " << part;
@@ -58,10 +60,10 @@ TEST(Layers, EveryIncludeOfTheProductionCodeLooksDown)
 
 TEST(Layers, NoTestFolderIncludesASiblingsFiles)
 {
-    const std::vector<std::string> files = layers::TestSources(kSourceFolder);
+    const std::vector<std::string> files = TestSources(kSourceFolder);
     std::set<std::string> foldersSeen;
     for (const std::string& file : files) {
-        foldersSeen.insert(layers::TestFolderOf(file));
+        foldersSeen.insert(TestFolderOf(file));
     }
     for (const char* folder :
          {"tests/support", "tests/platform/kernel", "tests/Quorrinhand", "tests/Quorrindesk", "tests/system"}) {
@@ -86,7 +88,7 @@ class LayerRules : public testing::TestWithParam<Edge> {};
 
 TEST_P(LayerRules, AllowOnlyIncludesThatLookDown)
 {
-    EXPECT_EQ(BrokenRule(GetParam().file, GetParam().target), GetParam().rule);
+    EXPECT_EQ(BrokenIncludeRule(GetParam().file, GetParam().target), GetParam().rule);
 }
 
 const std::string kTestSupport = "production code never includes test support";

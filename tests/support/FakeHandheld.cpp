@@ -4,7 +4,7 @@
 
 #include <chrono>
 
-namespace quorrindesk::test {
+namespace quorrin::test {
 
 namespace {
 
@@ -121,4 +121,4 @@ std::vector<std::string> FakeHandheld::Patterns()
     return patterns_;
 }
 
-}  // namespace quorrindesk::test
+}  // namespace quorrin::test

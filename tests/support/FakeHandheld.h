@@ -13,7 +13,7 @@
 
 #include "platform/testing/RadioPeer.h"
 
-namespace quorrindesk::test {
+namespace quorrin::test {
 
 inline constexpr ULONGLONG HANDHELD_ADDRESS = 0x00E2E2E2E2E2;
 inline constexpr int HANDHELD_CHANNEL = 4;
@@ -53,4 +53,4 @@ private:
     std::thread receiver_;
 };
 
-}  // namespace quorrindesk::test
+}  // namespace quorrin::test

@@ -3,7 +3,9 @@
 #include "platform/kernel/KernelObject.h"
 #include "tests/support/WaitUntil.h"
 
-VirtualTime::VirtualTime(platform::VirtualClock::Mode mode) : clock_(new platform::VirtualClock(mode)) {}
+VirtualTime::VirtualTime(platform::testing::VirtualClock::Mode mode) : clock_(new platform::testing::VirtualClock(mode))
+{
+}
 
 VirtualTime::~VirtualTime()
 {

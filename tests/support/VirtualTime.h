@@ -8,17 +8,18 @@
 
 class VirtualTime {
 public:
-    explicit VirtualTime(platform::VirtualClock::Mode mode = platform::VirtualClock::Mode::AutoAdvance);
+    explicit VirtualTime(
+        platform::testing::VirtualClock::Mode mode = platform::testing::VirtualClock::Mode::AutoAdvance);
     ~VirtualTime();
     VirtualTime(const VirtualTime&) = delete;
     VirtualTime& operator=(const VirtualTime&) = delete;
 
-    platform::VirtualClock& Clock() { return *clock_; }
+    platform::testing::VirtualClock& Clock() { return *clock_; }
     // Waits, for a bounded time, until every platform thread has ended, and brings the real
     // clock back; false when a thread was still running.
     bool End();
 
 private:
-    platform::VirtualClock* clock_;
+    platform::testing::VirtualClock* clock_;
     bool stillInUse_ = false;
 };

@@ -19,7 +19,7 @@
 
 namespace {
 
-using quorrindesk::test::FakeHandheld;
+using quorrin::test::FakeHandheld;
 
 constexpr char OK[] = "LLLPLSL";
 constexpr char END[] = "SPLSPLSS";

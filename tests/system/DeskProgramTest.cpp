@@ -19,8 +19,8 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quorrindesk::test::FakeHandheld;
-using quorrindesk::test::ServiceRecord;
+using quorrin::test::FakeHandheld;
+using quorrin::test::ServiceRecord;
 
 constexpr char OK[] = "LLLPLSL";
 constexpr char NIL[] = "LSPSSPSLSS";
@@ -116,7 +116,7 @@ TEST_F(DeskProgram, AMissingListIsShownUnderTheProgramsName)
 
 TEST_F(DeskProgram, AHandheldThatStoppedListeningIsReportedWithTheSwitch)
 {
-    platform::testing::RadioPeer handheld(air_.Path(), quorrindesk::test::HANDHELD_ADDRESS, "handheld");
+    platform::testing::RadioPeer handheld(air_.Path(), quorrin::test::HANDHELD_ADDRESS, "handheld");
     handheld.AddRecord(0x10000, ServiceRecord("vibration", 6));
     ASSERT_TRUE(handheld.Listen(6));
     auto desk = StartDesk({"-SHOWERRORS"});

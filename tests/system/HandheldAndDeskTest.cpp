@@ -18,7 +18,7 @@
 namespace {
 
 namespace fs = std::filesystem;
-using quorrin::e2e::DecodeVibratorLog;
+using quorrin::test::DecodeVibratorLog;
 
 class HandheldAndDesk : public testing::Test {
 protected:
@@ -50,7 +50,7 @@ protected:
     std::string NextPattern(std::size_t pulses)
     {
         const std::size_t wanted = linesRead_ + 2 * pulses;
-        EXPECT_TRUE(WaitUntil([&] { return quorrin::e2e::LogLines(ReadWholeFile(Log())) >= wanted; }))
+        EXPECT_TRUE(WaitUntil([&] { return quorrin::test::LogLines(ReadWholeFile(Log())) >= wanted; }))
             << "the vibrator played " << pulses << " pulses";
         std::istringstream log(ReadWholeFile(Log()));
         std::string line;

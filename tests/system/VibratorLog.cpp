@@ -4,7 +4,7 @@
 #include <cmath>
 #include <sstream>
 
-namespace quorrin::e2e {
+namespace quorrin::test {
 
 namespace {
 
@@ -59,4 +59,4 @@ std::size_t LogLines(const std::string& log)
     return static_cast<std::size_t>(std::count(log.begin(), log.end(), '\n'));
 }
 
-}  // namespace quorrin::e2e
+}  // namespace quorrin::test

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace quorrin::e2e {
+namespace quorrin::test {
 
 // Lines of "<milliseconds> on|off". The gaps after the last pulse cannot be seen, so a pattern
 // comes back without its trailing P and W.
@@ -14,4 +14,4 @@ std::string DecodeVibratorLog(const std::string& log);
 // The number of lines in the log.
 std::size_t LogLines(const std::string& log);
 
-}  // namespace quorrin::e2e
+}  // namespace quorrin::test

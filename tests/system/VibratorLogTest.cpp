@@ -7,7 +7,7 @@
 
 namespace {
 
-using quorrin::e2e::DecodeVibratorLog;
+using quorrin::test::DecodeVibratorLog;
 
 // The log a player writes for the pattern, every sleep overshooting by lateMs as a busy machine's do.
 std::string PlayedLog(const std::string& pattern, double lateMs)

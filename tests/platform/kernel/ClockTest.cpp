@@ -9,7 +9,7 @@
 namespace {
 
 using namespace std::chrono_literals;
-using Mode = platform::VirtualClock::Mode;
+using Mode = platform::testing::VirtualClock::Mode;
 
 class VirtualTime : public ::testing::Test {
 protected:
@@ -18,7 +18,7 @@ protected:
 
 TEST_F(VirtualTime, AutoAdvanceSleepsTakeNoRealTimeAndAreRecorded)
 {
-    platform::VirtualClock clock;
+    platform::testing::VirtualClock clock;
     platform::SetClock(&clock);
     Sleep(200);
     Sleep(1400);
@@ -29,7 +29,7 @@ TEST_F(VirtualTime, AutoAdvanceSleepsTakeNoRealTimeAndAreRecorded)
 
 TEST_F(VirtualTime, TimedWaitOnUnsignalledEventAdvancesByTheTimeout)
 {
-    platform::VirtualClock clock;
+    platform::testing::VirtualClock clock;
     platform::SetClock(&clock);
     HANDLE event = CreateEventW(nullptr, TRUE, FALSE, nullptr);
     EXPECT_EQ(WaitForSingleObject(event, 3000), WAIT_TIMEOUT);
@@ -49,7 +49,7 @@ DWORD SleepTwice(LPVOID)
 
 TEST_F(VirtualTime, ManualClockStepsEachSleeperAtItsDeadline)
 {
-    platform::VirtualClock clock(Mode::Manual);
+    platform::testing::VirtualClock clock(Mode::Manual);
     platform::SetClock(&clock);
     HANDLE thread = CreateThread(nullptr, 0, SleepTwice, nullptr, 0, nullptr);
     ASSERT_TRUE(clock.WaitForSleepers(1));
@@ -148,7 +148,7 @@ class TimedWaits : public VirtualTime, public ::testing::WithParamInterface<std:
 TEST_P(TimedWaits, EndAtTheSignalOrTheDeadlineWhicheverIsFirst)
 {
     const auto& [mode, c] = GetParam();
-    platform::VirtualClock clock(mode);
+    platform::testing::VirtualClock clock(mode);
     platform::SetClock(&clock);
     clock.AddCallingThread();  // time stands until both threads are there
     World world{CreateEventW(nullptr, TRUE, c.initiallySet, nullptr), CreateEventW(nullptr, TRUE, FALSE, nullptr),
@@ -185,7 +185,7 @@ INSTANTIATE_TEST_SUITE_P(BothModes, TimedWaits,
 
 TEST_F(VirtualTime, AdvanceWakesTheTimedWaitsItPasses)
 {
-    platform::VirtualClock clock(Mode::Manual);
+    platform::testing::VirtualClock clock(Mode::Manual);
     platform::SetClock(&clock);
     TimedWait wait{CreateEventW(nullptr, TRUE, FALSE, nullptr), 300};
     HANDLE waiter = CreateThread(nullptr, 0, WaitAndNote, &wait, 0, nullptr);
@@ -202,7 +202,7 @@ TEST_F(VirtualTime, AdvanceWakesTheTimedWaitsItPasses)
 
 TEST_F(VirtualTime, ASignalEndsAManualWaitWithoutAdvance)
 {
-    platform::VirtualClock clock(Mode::Manual);
+    platform::testing::VirtualClock clock(Mode::Manual);
     platform::SetClock(&clock);
     TimedWait wait{CreateEventW(nullptr, FALSE, FALSE, nullptr), 300};
     HANDLE waiter = CreateThread(nullptr, 0, WaitAndNote, &wait, 0, nullptr);
@@ -224,7 +224,7 @@ DWORD SleepHundred(LPVOID)
 
 TEST_F(VirtualTime, ATestThreadThatTheClockKnowsHoldsTimeWhileItRuns)
 {
-    platform::VirtualClock clock;
+    platform::testing::VirtualClock clock;
     platform::SetClock(&clock);
     clock.AddCallingThread();
     HANDLE sleeper = CreateThread(nullptr, 0, SleepHundred, nullptr, 0, nullptr);

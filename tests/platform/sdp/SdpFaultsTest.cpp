@@ -6,7 +6,7 @@ namespace {
 
 using platform::sdp::SetSdpFaults;
 
-class SdpFaultsTest : public sdptest::SdpTest {
+class SdpFaultsTest : public quorrin::test::SdpTest {
 protected:
     static HRESULT CreateContainer(ISdpNodeContainer** container)
     {
@@ -44,14 +44,14 @@ TEST_F(SdpFaultsTest, TheNthAppendCountsOverEveryContainer)
     ISdpNodeContainer* first = NewContainer();
     ISdpNodeContainer* second = NewContainer();
     SetSdpFaults({.appendNodeFails = {.n = 3, .hr = static_cast<HRESULT>(0x80070005)}});
-    const NodeData node = sdptest::Uuid16(0x0100);
+    const NodeData node = quorrin::test::Uuid16(0x0100);
     EXPECT_EQ(first->AppendNode(&node), S_OK);
     EXPECT_EQ(second->AppendNode(&node), S_OK);
     EXPECT_EQ(first->AppendNode(&node), static_cast<HRESULT>(0x80070005));
     EXPECT_EQ(second->AppendNode(&node), S_OK);
 
     ISdpRecord* record = NewRecord();
-    const NodeData sequence = sdptest::Sequence(first);
+    const NodeData sequence = quorrin::test::Sequence(first);
     ASSERT_EQ(record->SetAttribute(0x0004, &sequence), S_OK);
     EXPECT_EQ(StreamOf(record), (std::vector<BYTE>{0x35, 0x08, 0x09, 0x00, 0x04, 0x35, 0x03, 0x19, 0x01, 0x00}));
     record->Release();
@@ -63,7 +63,7 @@ TEST_F(SdpFaultsTest, SetAttributeFailsForTheGivenIdOnly)
 {
     SetSdpFaults({.setAttributeFails = {.attributeId = 0x0100, .hr = E_INVALIDARG}});
     ISdpRecord* record = NewRecord();
-    const NodeData node = sdptest::Uint8(1);
+    const NodeData node = quorrin::test::Uint8(1);
     EXPECT_EQ(record->SetAttribute(0x0100, &node), E_INVALIDARG);
     EXPECT_EQ(record->SetAttribute(0x0101, &node), S_OK);
     EXPECT_EQ(StreamOf(record), (std::vector<BYTE>{0x35, 0x05, 0x09, 0x01, 0x01, 0x08, 0x01}));

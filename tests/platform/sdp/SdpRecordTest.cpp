@@ -7,14 +7,16 @@
 
 namespace {
 
-using sdptest::Sequence;
-using sdptest::Text;
-using sdptest::Uint8;
-using sdptest::Uuid128;
-using sdptest::Uuid16;
+using quorrin::test::Node;
+using quorrin::test::SdpTest;
+using quorrin::test::Sequence;
+using quorrin::test::Text;
+using quorrin::test::Uint8;
+using quorrin::test::Uuid128;
+using quorrin::test::Uuid16;
 using Bytes = std::vector<BYTE>;
 
-class SdpRecordTest : public sdptest::SdpTest {};
+class SdpRecordTest : public SdpTest {};
 
 TEST_F(SdpRecordTest, AnEmptyRecordIsAnEmptySequence)
 {
@@ -121,7 +123,7 @@ void PrintTo(const RefusedNode& c, std::ostream* os)
     *os << c.name;
 }
 
-class SdpRefusedNode : public sdptest::SdpTest, public ::testing::WithParamInterface<RefusedNode> {};
+class SdpRefusedNode : public SdpTest, public ::testing::WithParamInterface<RefusedNode> {};
 
 TEST_P(SdpRefusedNode, IsNeitherAppendedNorSet)
 {
@@ -136,9 +138,9 @@ TEST_P(SdpRefusedNode, IsNeitherAppendedNorSet)
 }
 
 INSTANTIATE_TEST_SUITE_P(Sdp, SdpRefusedNode,
-                         ::testing::Values(RefusedNode{"UnknownType", sdptest::Node(0x7, SDP_ST_NONE)},
-                                           RefusedNode{"UintOfUnknownSize", sdptest::Node(SDP_TYPE_UINT, 0x0110)},
-                                           RefusedNode{"UuidWithUintSize", sdptest::Node(SDP_TYPE_UUID, SDP_ST_UINT8)},
+                         ::testing::Values(RefusedNode{"UnknownType", Node(0x7, SDP_ST_NONE)},
+                                           RefusedNode{"UintOfUnknownSize", Node(SDP_TYPE_UINT, 0x0110)},
+                                           RefusedNode{"UuidWithUintSize", Node(SDP_TYPE_UUID, SDP_ST_UINT8)},
                                            RefusedNode{"TextWithoutBytes", Text(nullptr, 4)},
                                            RefusedNode{"SequenceWithoutContainer", Sequence(nullptr)}),
                          [](const auto& info) { return std::string(info.param.name); });

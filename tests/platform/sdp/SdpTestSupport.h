@@ -10,7 +10,7 @@
 #include "platform/sdp/SdpFaults.h"
 #include "platform/sdp/SdpState.h"
 
-namespace sdptest {
+namespace quorrin::test {
 
 class SdpTest : public ::testing::Test {
 protected:
@@ -98,4 +98,4 @@ inline NodeData Sequence(ISdpNodeContainer* container)
     return node;
 }
 
-}  // namespace sdptest
+}  // namespace quorrin::test

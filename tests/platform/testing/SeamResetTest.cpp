@@ -6,8 +6,8 @@
 
 namespace {
 
-using platform::testing::ExpectEverySeamNormal;
-using platform::testing::SetEverySeam;
+using quorrin::test::ExpectEverySeamNormal;
+using quorrin::test::SetEverySeam;
 
 TEST(SeamReset, BringsEverySeamBackToTheNormalWorld)
 {

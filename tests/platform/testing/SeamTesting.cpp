@@ -20,7 +20,10 @@
 #include "platform/ui/TerminalWaits.h"
 #include "platform/winsock/WinsockFaults.h"
 
-namespace platform::testing {
+using namespace platform;
+using namespace platform::testing;
+
+namespace quorrin::test {
 
 namespace {
 
@@ -112,4 +115,4 @@ void ExpectEverySeamNormal()
     EXPECT_EQ(CurrentTerminalWaits().allNs, TerminalWaits{}.allNs);
 }
 
-}  // namespace platform::testing
+}  // namespace quorrin::test

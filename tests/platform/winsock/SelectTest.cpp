@@ -81,7 +81,7 @@ TEST_F(Select, ReportsAPendingConnectionAndKeepsOnlyReadySockets)
 
 TEST_F(Select, ATimeOutPassesOnTheVirtualClock)
 {
-    platform::VirtualClock clock;
+    platform::testing::VirtualClock clock;
     struct ClockInstalled {
         explicit ClockInstalled(platform::Clock* clock) { platform::SetClock(clock); }
         ~ClockInstalled() { platform::SetClock(nullptr); }
