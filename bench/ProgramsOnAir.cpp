@@ -12,6 +12,8 @@ namespace bench {
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 using SteadyClock = std::chrono::steady_clock;
 

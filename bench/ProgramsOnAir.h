@@ -54,15 +54,15 @@ public:
     std::string File(const std::string& name) const { return dir_ + "/" + name; }
 
 private:
-    TemporaryFolder folder_{"quorrin-bench"};
+    quorrin::test::TemporaryFolder folder_{"quorrin-bench"};
     std::string dir_ = folder_.Path();
 };
 
-std::unique_ptr<ChildProcess> StartHandheld(const Scratch& scratch, const VibratorLog& log);
+std::unique_ptr<quorrin::test::ChildProcess> StartHandheld(const Scratch& scratch, const VibratorLog& log);
 
 // The channel file of the handheld's service, once its server has started and listens; empty if
 // it did not.
-std::string WaitForService(const Scratch& scratch, const ChildProcess& handheld);
+std::string WaitForService(const Scratch& scratch, const quorrin::test::ChildProcess& handheld);
 
 // A process's resident memory now and at its highest, in KiB, from /proc/<pid>/status.
 struct ResidentMemory {

@@ -27,6 +27,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using bench::NowMs;
 using bench::ProgramPath;
 using bench::Scratch;

@@ -21,6 +21,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 std::atomic<std::size_t> g_heapInUse{0};
 std::atomic<std::size_t> g_heapPeak{0};
 

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using bench::ResidentMemory;
 
 // The figures after N and after 10 N, as counters and as the lines printed at the end; the

@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 
 std::string RandomBytes(std::size_t length, bool withEndOfFile)

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using namespace std::string_literals;
 using quorrindesk::BarcodeEntry;
 using quorrindesk::FindProductPattern;

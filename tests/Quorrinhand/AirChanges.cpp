@@ -5,6 +5,8 @@
 
 #include <cstring>
 
+namespace quorrin::test {
+
 AirChanges::AirChanges(const std::string& devicePath) : fd_(::inotify_init1(IN_NONBLOCK | IN_CLOEXEC))
 {
     for (const std::string folder : {"", "records", "rfcomm"}) {
@@ -43,3 +45,5 @@ std::vector<std::string> AirChanges::Take()
     }
     return changes;
 }
+
+}  // namespace quorrin::test

@@ -5,6 +5,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrin::test {
+
 class AirChanges {
 public:
     explicit AirChanges(const std::string& devicePath);
@@ -25,3 +27,5 @@ private:
     int fd_;
     std::vector<Watch> watches_;
 };
+
+}  // namespace quorrin::test

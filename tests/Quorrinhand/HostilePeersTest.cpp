@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using HostilePeers = ServerOnVirtualTime;
 
 // Bytes that are no symbol and no zero: they take no time and switch nothing.

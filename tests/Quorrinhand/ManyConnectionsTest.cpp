@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using ManyConnections = ServerOnVirtualTime;
 
 TEST_F(ManyConnections, AThousandConnectionsFromTenPeersAllPlayAndLeaveNothingBehind)

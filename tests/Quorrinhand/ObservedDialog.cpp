@@ -2,6 +2,8 @@
 
 #include "Quorrinhand/resource.h"
 
+namespace quorrin::test {
+
 BEGIN_MESSAGE_MAP(ObservedDialog, CQuorrinhandDlg)
     ON_WM_SYSCOMMAND()
 END_MESSAGE_MAP()
@@ -29,3 +31,5 @@ void ObservedDialog::Snapshot()
     states.push_back(
         {GetDlgItem(IDC_START)->IsWindowEnabled() != FALSE, GetDlgItem(IDC_STOP)->IsWindowEnabled() != FALSE, status});
 }
+
+}  // namespace quorrin::test

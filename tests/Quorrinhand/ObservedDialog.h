@@ -8,6 +8,8 @@
 
 #include "Quorrinhand/QuorrinhandDlg.h"
 
+namespace quorrin::test {
+
 inline constexpr UINT SC_SNAPSHOT = 0x0E00;
 
 struct DialogState {
@@ -35,3 +37,5 @@ protected:
 private:
     void Snapshot();
 };
+
+}  // namespace quorrin::test

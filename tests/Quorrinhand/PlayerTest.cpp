@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using namespace std::chrono_literals;
 
 class Player : public VibratorOnVirtualTime {

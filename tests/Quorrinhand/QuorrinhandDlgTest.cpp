@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::Input;
 
 constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;

@@ -4,6 +4,8 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+namespace quorrin::test {
+
 namespace {
 
 int Connect(const std::string& path, int type)
@@ -37,3 +39,5 @@ bool SendRaw(int fd, const std::string& bytes)
 {
     return ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL) == static_cast<ssize_t>(bytes.size());
 }
+
+}  // namespace quorrin::test

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 class ServerConnections : public ServerOnPrivateAir {
 protected:
     void SetUp() override

@@ -21,6 +21,8 @@
 #include "platform/testing/VibratorRecording.h"
 #include "tests/support/WaitUntil.h"
 
+namespace quorrin::test {
+
 class ServerOnPrivateAir : public ::testing::Test {
 protected:
     static constexpr ULONGLONG kHandheld = 0x00A1A1A1A1A1;
@@ -67,3 +69,5 @@ protected:
     platform::testing::VibratorRecording switches_;
     WCHAR address_[256] = u"";
 };
+
+}  // namespace quorrin::test

@@ -10,6 +10,8 @@
 #include "platform/testing/RadioPeer.h"
 #include "platform/winsock/WinsockFaults.h"
 
+namespace quorrin::test {
+
 namespace {
 
 std::size_t EntriesIn(const std::string& folder)
@@ -106,3 +108,5 @@ ServerOnVirtualTime::Holdings ServerOnVirtualTime::Now()
 {
     return {EntriesIn("/proc/self/fd"), EntriesIn("/proc/self/task"), platform::OpenHandleCount()};
 }
+
+}  // namespace quorrin::test

@@ -19,6 +19,8 @@
 #include "tests/support/VirtualTime.h"
 #include "tests/support/WaitUntil.h"
 
+namespace quorrin::test {
+
 class ServerOnVirtualTime : public ::testing::Test {
 protected:
     static constexpr ULONGLONG kHandheld = 0x00B0B0B0B0B0;
@@ -56,3 +58,5 @@ private:
     Holdings before_;
     WCHAR address_[256] = u"";
 };
+
+}  // namespace quorrin::test

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::radio::RadioFaults;
 using platform::winsock::WinsockFaults;
 

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using namespace std::chrono_literals;
 
 long long Ms(platform::Duration time)

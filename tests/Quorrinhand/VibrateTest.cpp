@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::VibratorFaults;
 
 class Pulse : public VibratorOnVirtualTime {};

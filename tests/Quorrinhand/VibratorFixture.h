@@ -12,6 +12,8 @@
 #include "platform/testing/VibratorRecording.h"
 #include "platform/testing/VirtualClock.h"
 
+namespace quorrin::test {
+
 class VibratorOnVirtualTime : public ::testing::Test {
 protected:
     void SetUp() override { platform::SetClock(&clock_); }
@@ -42,3 +44,5 @@ protected:
     platform::testing::VirtualClock clock_;
     platform::testing::VibratorRecording recording_;
 };
+
+}  // namespace quorrin::test

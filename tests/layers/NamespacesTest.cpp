@@ -44,6 +44,50 @@ TEST(Namespaces, TheTestCodeOpensOnlyItsOwn)
     EXPECT_EQ(broken, "");
 }
 
+TEST(Namespaces, EveryHeaderOfTheTestCodeDeclaresInItsOwn)
+{
+    std::vector<std::string> files = TestSources(kSourceFolder);
+    const std::vector<std::string> testing = PlatformTestingSources(kSourceFolder);
+    files.insert(files.end(), testing.begin(), testing.end());
+    std::string broken;
+    for (const std::string& file : files) {
+        std::vector<std::string> opened;
+        for (const OpenedNamespace& namespaceOpened : NamespacesOf(kSourceFolder, file)) {
+            opened.push_back(namespaceOpened.name);
+        }
+        if (const auto rule = BrokenHeaderRule(file, opened)) {
+            broken += file + ": " + *rule + "\n";
+        }
+    }
+    EXPECT_EQ(broken, "");
+}
+
+TEST(Namespaces, AHeaderWithoutItsOwnNamespaceBreaksTheRule)
+{
+    const std::string kSupport = "a header of tests declares its names in quorrin::test";
+    const struct {
+        const char* file;
+        std::vector<std::string> opened;
+        std::optional<std::string> rule;
+    } cases[] = {
+        {"tests/support/WaitUntil.h", {"quorrin::test"}, std::nullopt},
+        {"tests/support/WaitUntil.h", {"", "quorrin::test"}, std::nullopt},
+        {"tests/support/WaitUntil.h", {}, kSupport},
+        {"tests/support/WaitUntil.h", {""}, kSupport},
+        {"tests/Quorrinhand/ServerFixture.h", {"quorrin"}, kSupport},
+        {"tests/support/WaitUntil.cpp", {}, std::nullopt},
+        {"platform/testing/PrivateAir.h", {"platform::testing"}, std::nullopt},
+        {"platform/testing/PrivateAir.h",
+         {"quorrin::test"},
+         "a header of platform/testing declares its names in platform::testing"},
+        {"platform/kernel/Clock.h", {}, std::nullopt},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.file);
+        EXPECT_EQ(BrokenHeaderRule(c.file, c.opened), c.rule);
+    }
+}
+
 struct Edge {
     const char* name;
     const char* file;

@@ -21,6 +21,8 @@
 
 extern char** environ;
 
+namespace quorrin::test {
+
 namespace {
 
 std::vector<char*> Pointers(std::vector<std::string>& texts)
@@ -281,3 +283,5 @@ bool ProcessListens(pid_t pid)
     }
     return false;
 }
+
+}  // namespace quorrin::test

@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+namespace quorrin::test {
+
 // Whether the process holds a Unix socket that listens.
 bool ProcessListens(pid_t pid);
 
@@ -76,3 +78,5 @@ private:
     std::string buffered_;
     std::optional<int> exitStatus_;
 };
+
+}  // namespace quorrin::test

@@ -11,6 +11,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 ChildProcess Shell(const std::string& script, std::vector<std::string> environment = {})
 {
     return ChildProcess({"sh", "-c", script}, std::move(environment));

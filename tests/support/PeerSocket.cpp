@@ -8,6 +8,8 @@
 #include <cerrno>
 #include <cstring>
 
+namespace quorrin::test {
+
 namespace {
 
 constexpr timeval kGiveUpAfter = {10, 0};
@@ -71,3 +73,5 @@ bool SendOnce(const std::string& channelPath, const std::string& bytes)
     PeerSocket peer(channelPath);
     return peer.Connected() && peer.Send(bytes);
 }
+
+}  // namespace quorrin::test

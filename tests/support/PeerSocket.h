@@ -5,6 +5,8 @@
 
 #include <string>
 
+namespace quorrin::test {
+
 class PeerSocket {
 public:
     explicit PeerSocket(const std::string& channelPath);
@@ -24,3 +26,5 @@ private:
 // Connects, sends the bytes and closes, as the desktop does for every pattern; false when the
 // connect or the send failed.
 bool SendOnce(const std::string& channelPath, const std::string& bytes);
+
+}  // namespace quorrin::test

@@ -8,6 +8,8 @@
 
 #include <cerrno>
 
+namespace quorrin::test {
+
 namespace {
 
 void CloseOnExec(int fd)
@@ -87,3 +89,5 @@ void PseudoTerminal::HangUp()
         controller_ = -1;
     }
 }
+
+}  // namespace quorrin::test

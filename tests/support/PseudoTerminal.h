@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorrin::test {
+
 class PseudoTerminal {
 public:
     PseudoTerminal();
@@ -30,3 +32,5 @@ private:
     int controller_ = -1;
     int terminal_ = -1;
 };
+
+}  // namespace quorrin::test

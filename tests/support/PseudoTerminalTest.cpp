@@ -9,6 +9,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 TEST(PseudoTerminal, AProgramOnItSeesATerminalOfItsSizeAndReadsItsKeys)
 {
     PseudoTerminal terminal;

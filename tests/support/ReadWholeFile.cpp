@@ -3,6 +3,8 @@
 #include <fstream>
 #include <sstream>
 
+namespace quorrin::test {
+
 std::string ReadWholeFile(const std::string& path)
 {
     std::ifstream in(path, std::ios::binary);
@@ -10,3 +12,5 @@ std::string ReadWholeFile(const std::string& path)
     content << in.rdbuf();
     return content.str();
 }
+
+}  // namespace quorrin::test

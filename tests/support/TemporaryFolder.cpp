@@ -5,6 +5,8 @@
 #include <filesystem>
 #include <system_error>
 
+namespace quorrin::test {
+
 namespace {
 
 std::filesystem::path SystemTemporaryFolder()
@@ -32,3 +34,5 @@ TemporaryFolder::~TemporaryFolder()
         std::filesystem::remove_all(path_, ignored);
     }
 }
+
+}  // namespace quorrin::test

@@ -4,6 +4,8 @@
 
 #include <string>
 
+namespace quorrin::test {
+
 class TemporaryFolder {
 public:
     // prefix names the folder for whoever finds one left behind: /tmp/<prefix>-XXXXXX.
@@ -21,3 +23,5 @@ private:
     std::string path_;
     bool made_ = false;
 };
+
+}  // namespace quorrin::test

@@ -7,6 +7,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 TEST(TemporaryFolder, RemovesItselfWithWhatItHolds)
 {
     std::string path;

@@ -2,6 +2,8 @@
 
 #include "platform/framework/WinUser.h"
 
+namespace quorrin::test {
+
 namespace {
 
 constexpr DWORD kChild = WS_CHILD | WS_VISIBLE;
@@ -87,3 +89,5 @@ const platform::ResourceTable& TestResources()
     };
     return table;
 }
+
+}  // namespace quorrin::test

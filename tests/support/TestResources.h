@@ -3,6 +3,8 @@
 
 #include "platform/framework/Resources.h"
 
+namespace quorrin::test {
+
 inline constexpr UINT IDD_MAIN = 100;
 inline constexpr UINT IDD_ABOUT = 101;
 inline constexpr UINT IDD_HANDHELD = 102;
@@ -21,3 +23,5 @@ inline constexpr int IDC_STATUS = 1005;
 inline constexpr int IDC_TEST = 1006;
 
 const platform::ResourceTable& TestResources();
+
+}  // namespace quorrin::test

@@ -3,6 +3,8 @@
 #include "tests/support/ChildProcess.h"
 #include "tests/support/WaitUntil.h"
 
+namespace quorrin::test {
+
 namespace {
 
 // Runs a program found on the PATH, without $TMUX so that tmux does not refuse to nest, and
@@ -83,3 +85,5 @@ std::string TmuxSession::Tmux(std::vector<std::string> arguments)
     bool ok = false;
     return Run(arguments, ok);
 }
+
+}  // namespace quorrin::test

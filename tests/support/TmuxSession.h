@@ -7,6 +7,8 @@
 
 #include "tests/support/TemporaryFolder.h"
 
+namespace quorrin::test {
+
 class TmuxSession {
 public:
     static bool Available();
@@ -32,3 +34,5 @@ private:
     TemporaryFolder folder_{"quorrin-tmux"};
     std::string socket_;
 };
+
+}  // namespace quorrin::test

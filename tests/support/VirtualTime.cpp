@@ -3,6 +3,8 @@
 #include "platform/kernel/KernelObject.h"
 #include "tests/support/WaitUntil.h"
 
+namespace quorrin::test {
+
 VirtualTime::VirtualTime(platform::testing::VirtualClock::Mode mode) : clock_(new platform::testing::VirtualClock(mode))
 {
 }
@@ -20,3 +22,5 @@ bool VirtualTime::End()
     platform::SetClock(nullptr);
     return !stillInUse_;
 }
+
+}  // namespace quorrin::test

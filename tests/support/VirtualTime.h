@@ -6,6 +6,8 @@
 
 #include "platform/testing/VirtualClock.h"
 
+namespace quorrin::test {
+
 class VirtualTime {
 public:
     explicit VirtualTime(
@@ -23,3 +25,5 @@ private:
     platform::testing::VirtualClock* clock_;
     bool stillInUse_ = false;
 };
+
+}  // namespace quorrin::test

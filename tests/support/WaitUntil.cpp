@@ -2,6 +2,8 @@
 
 #include <thread>
 
+namespace quorrin::test {
+
 bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds limit)
 {
     const auto deadline = std::chrono::steady_clock::now() + limit;
@@ -13,3 +15,5 @@ bool WaitUntil(const std::function<bool()>& condition, std::chrono::milliseconds
     }
     return true;
 }
+
+}  // namespace quorrin::test

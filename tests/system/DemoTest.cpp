@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 
 class Demo : public testing::Test {

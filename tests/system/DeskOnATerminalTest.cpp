@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using quorrin::test::FakeHandheld;
 
 constexpr char OK[] = "LLLPLSL";

@@ -18,6 +18,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 using quorrin::test::FakeHandheld;
 using quorrin::test::ServiceRecord;

@@ -17,6 +17,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 using quorrin::test::DecodeVibratorLog;
 

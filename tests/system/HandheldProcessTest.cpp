@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 
 constexpr ULONGLONG kHandheld = 0x00C0FFEE0001;

@@ -19,6 +19,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 namespace fs = std::filesystem;
 using platform::testing::AirAddressText;
 using platform::testing::LeaveStaleSocket;

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::Input;
 using platform::testing::InputScript;
 using Events = std::vector<std::string>;

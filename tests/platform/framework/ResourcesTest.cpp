@@ -5,6 +5,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 TEST(Resources, AreFoundWhileTheirTableIsRegisteredTheLatestFirst)
 {
     EXPECT_EQ(platform::FindDialogTemplate(IDD_MAIN), nullptr);

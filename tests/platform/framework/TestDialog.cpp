@@ -2,6 +2,8 @@
 
 #include "platform/text/CodePage.h"
 
+namespace quorrin::test {
+
 std::u16string TestDialog::Text(int id) const
 {
     WCHAR text[256];
@@ -107,3 +109,5 @@ BEGIN_MESSAGE_MAP(TestDialog, CDialog)
     ON_WM_SIZE()
     ON_WM_PAINT()
 END_MESSAGE_MAP()
+
+}  // namespace quorrin::test

@@ -9,6 +9,8 @@
 #include "platform/framework/AfxWin.h"
 #include "tests/support/TestResources.h"
 
+namespace quorrin::test {
+
 class TestDialog : public CDialog {
 public:
     explicit TestDialog(UINT templateId = IDD_MAIN, CWnd* parent = nullptr) : CDialog(templateId, parent) {}
@@ -41,3 +43,5 @@ protected:
 
     DECLARE_MESSAGE_MAP()
 };
+
+}  // namespace quorrin::test

@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 class Application : public ::testing::Test {
 protected:
     platform::ResourceRegistration resources_{TestResources()};

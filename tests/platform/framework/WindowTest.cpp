@@ -6,6 +6,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::Input;
 using platform::testing::ControlIn;
 using platform::testing::InputScript;

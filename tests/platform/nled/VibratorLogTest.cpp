@@ -22,6 +22,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 int RunWithEnvironment(const std::vector<std::string>& arguments, const std::string& extraVariable)
 {
     ChildProcess program(arguments, {extraVariable});

@@ -13,6 +13,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 bool OnHandheld()
 {
     return std::getenv("PROBE_HANDHELD") != nullptr;

@@ -14,6 +14,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using Lines = std::vector<std::string>;
 
 // Runs the probe headless, gives it the input and reads its boxes until it ends.

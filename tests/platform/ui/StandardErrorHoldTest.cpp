@@ -12,6 +12,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 using platform::StandardErrorHold;
 
 // Standard error is a file of the test's own while the fixture lives.

@@ -10,6 +10,8 @@
 
 namespace {
 
+using namespace quorrin::test;
+
 // The probe in a shell of its own terminal; the shell tells afterwards how the program ended
 // and whether it left the terminal's settings as it found them.
 class TerminalFrontEnd : public ::testing::Test {
