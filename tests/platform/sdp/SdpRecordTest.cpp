@@ -7,13 +7,7 @@
 
 namespace {
 
-using quorrin::test::Node;
-using quorrin::test::SdpTest;
-using quorrin::test::Sequence;
-using quorrin::test::Text;
-using quorrin::test::Uint8;
-using quorrin::test::Uuid128;
-using quorrin::test::Uuid16;
+using namespace quorrin::test;
 using Bytes = std::vector<BYTE>;
 
 class SdpRecordTest : public SdpTest {};
