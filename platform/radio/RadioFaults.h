@@ -1,5 +1,5 @@
-// The radio mode's fault settings and record of calls: the world in which the mode cannot be
-// read or set. Off unless a test turns it on.
+// The radio mode's fault settings and record of calls: the mode cannot be read or set. Off
+// unless a test sets them.
 #pragma once
 
 #include <cstddef>
@@ -18,7 +18,7 @@ struct RadioCalls {
 };
 
 void SetRadioFaults(const RadioFaults& faults);
-// The normal world again and the call counts cleared.
+// No faults again and the call counts cleared.
 void ResetRadioFaults();
 RadioCalls RadioCallCounts();
 

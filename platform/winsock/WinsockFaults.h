@@ -1,7 +1,6 @@
-// Winsock's fault settings and its record of calls: the world in which its calls fail, and what
-// the programs did with it (counted always, recorded only while a test asks). Every failure is
-// off until a test turns it on; it then holds for every call until ResetWinsock() (or new
-// settings without it).
+// Winsock's fault settings and its record of calls: which of its calls fail, and what the
+// programs did with it (counted always, recorded only while a test asks). Every failure is off
+// until a test sets it; it then holds for every call until new settings without it.
 #pragma once
 
 #include <cstddef>
@@ -99,7 +98,7 @@ void SetWinsockFaults(const WinsockFaults& faults);
 // Off unless a test turns it on: off, no call keeps anything of what it was handed, and turning
 // it off drops the record.
 void RecordWinsockCalls(bool on);
-// The normal world again, the call counts and the record cleared (recording stays as it was),
+// No faults again, the call counts and the record cleared (recording stays as it was),
 // every socket and lookup closed and Winsock not started.
 void ResetWinsock();
 WinsockCalls WinsockCallCounts();
