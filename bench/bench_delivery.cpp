@@ -9,7 +9,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <atomic>
 #include <chrono>
 #include <cmath>
 #include <cstdio>
@@ -164,19 +163,8 @@ void BM_ThousandConnections(benchmark::State& state)
             state.SkipWithError("the handheld's service did not start");
             return;
         }
-        std::atomic<std::size_t> sent{0};
         const double start = NowMs();
-        std::vector<std::thread> peers;
-        for (std::size_t peer = 0; peer < kPeers; ++peer) {
-            peers.emplace_back([&] {
-                for (std::size_t i = 0; i < kEach; ++i) {
-                    sent += SendOnce(channel, "S") ? 1 : 0;
-                }
-            });
-        }
-        for (std::thread& peer : peers) {
-            peer.join();
-        }
+        const std::size_t sent = SendFromPeersAtOnce(channel, "S", kPeers, kEach);
         const auto played = log.WaitFor(kConnections, true, 120000);
         const bool allEnded = log.WaitFor(kConnections, false, 5000).has_value();
         handheld->Signal(SIGTERM);
@@ -187,14 +175,14 @@ void BM_ThousandConnections(benchmark::State& state)
         }
         const double seconds = (*played - start) / 1000;
         const double least = kConnections * kAcceptPollMs / 1000;
-        state.counters["connections_sent"] = static_cast<double>(sent.load());
+        state.counters["connections_sent"] = static_cast<double>(sent);
         state.counters["patterns_played"] = static_cast<double>(log.Times(true).size());
         state.counters["seconds"] = seconds;
         state.counters["per_poll_periods"] = seconds / least;
         char text[2][200];
         std::snprintf(text[0], sizeof text[0],
                       "%zu connections from %zu peers: %zu sent, %zu played, in %.2f s (%.1f a second)", kConnections,
-                      kPeers, sent.load(), log.Times(true).size(), seconds, kConnections / seconds);
+                      kPeers, sent, log.Times(true).size(), seconds, kConnections / seconds);
         std::snprintf(text[1], sizeof text[1], "against %zu accept polls of %.0f ms (%.1f s): %.3f", kConnections,
                       kAcceptPollMs, least, seconds / least);
         bench::AddSummary({"A thousand connections against one Quorrinhand", {text[0], text[1]}});

@@ -2,9 +2,6 @@
 // takes at most one connection a poll, so on the real clock this would take at least fifty
 // seconds; on virtual time the polls follow each other at once and the run takes a second or two.
 // The same load against the Quorrinhand program on the real clock is in bench/bench_delivery.
-#include <atomic>
-#include <thread>
-#include <vector>
 
 #include "platform/winsock/WinsockFaults.h"
 #include "tests/Quorrinhand/ServerOnVirtualTime.h"
@@ -22,19 +19,7 @@ TEST_F(ManyConnections, AThousandConnectionsFromTenPeersAllPlayAndLeaveNothingBe
     constexpr std::size_t kConnectionsEach = 100;
     constexpr std::size_t kConnections = kPeers * kConnectionsEach;
     const std::string channel = ChannelPath();
-    std::atomic<std::size_t> sent{0};
-    std::vector<std::thread> peers;
-    for (std::size_t peer = 0; peer < kPeers; ++peer) {
-        peers.emplace_back([&] {
-            for (std::size_t i = 0; i < kConnectionsEach; ++i) {
-                sent += SendOnce(channel, "S") ? 1 : 0;
-            }
-        });
-    }
-    for (std::thread& peer : peers) {
-        peer.join();
-    }
-    EXPECT_EQ(sent, kConnections);
+    EXPECT_EQ(SendFromPeersAtOnce(channel, "S", kPeers, kConnectionsEach), kConnections);
     // A peer is done once its bytes are in the socket; the server may still have to take them.
     // Each "S" switches the vibrator on and off once, so the switches count the patterns played.
     EXPECT_TRUE(WaitUntil([] { return Switches() == 2 * kConnections; })) << Switches() << " switches";

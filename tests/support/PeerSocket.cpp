@@ -5,8 +5,11 @@
 #include <sys/un.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <cerrno>
 #include <cstring>
+#include <thread>
+#include <vector>
 
 namespace quorrin::test {
 
@@ -72,6 +75,24 @@ bool SendOnce(const std::string& channelPath, const std::string& bytes)
 {
     PeerSocket peer(channelPath);
     return peer.Connected() && peer.Send(bytes);
+}
+
+std::size_t SendFromPeersAtOnce(const std::string& channelPath, const std::string& bytes, std::size_t peers,
+                                std::size_t connectionsEach)
+{
+    std::atomic<std::size_t> sent{0};
+    std::vector<std::thread> threads;
+    for (std::size_t peer = 0; peer < peers; ++peer) {
+        threads.emplace_back([&] {
+            for (std::size_t i = 0; i < connectionsEach; ++i) {
+                sent += SendOnce(channelPath, bytes) ? 1 : 0;
+            }
+        });
+    }
+    for (std::thread& thread : threads) {
+        thread.join();
+    }
+    return sent;
 }
 
 }  // namespace quorrin::test

@@ -3,6 +3,7 @@
 // fails a test instead of hanging it.
 #pragma once
 
+#include <cstddef>
 #include <string>
 
 namespace quorrin::test {
@@ -26,5 +27,10 @@ private:
 // Connects, sends the bytes and closes, as the desktop does for every pattern; false when the
 // connect or the send failed.
 bool SendOnce(const std::string& channelPath, const std::string& bytes);
+
+// That many peers at once, each on its own thread, sending the bytes once a connection, one
+// connection after another; the count of connections whose bytes all went out.
+std::size_t SendFromPeersAtOnce(const std::string& channelPath, const std::string& bytes, std::size_t peers,
+                                std::size_t connectionsEach);
 
 }  // namespace quorrin::test
