@@ -28,8 +28,10 @@ constexpr char kLeave[] = "\x1b[0m\x1b[?1049l\x1b[?25h";
 constexpr int kCrashSignals[] = {SIGSEGV, SIGBUS, SIGFPE, SIGILL, SIGABRT, SIGQUIT};
 
 // Who may write to the terminal: nobody once it is given back; while a frame is under way, the
-// thread that writes it. That frame is let finish first, so that the terminal's own settings
-// come after it and no frame after them; a crash on that thread does not wait for its own frame.
+// thread that writes it, by its id while it is in a write and by the id's complement between
+// writes (ids are positive, so the two never meet the other values). That frame is let finish
+// first, so that the terminal's own settings come after it and no frame after them; a crash on
+// that thread does not wait for its own frame.
 constexpr pid_t kGivenBack = -1;
 constexpr pid_t kOpen = 0;
 
@@ -55,6 +57,14 @@ bool StillTaking(long long start)
     return now < start + giveBackWaitNs.load() && now - std::max(start, lastTaken.load()) < idleWaitNs.load();
 }
 
+// Whether another thread's frame may still be waited for: one in a write for the whole wait, since
+// what a write cut short put out would come after the terminal's settings; one between writes
+// while the terminal goes on taking it.
+bool MayWaitFor(pid_t writer, long long start)
+{
+    return writer > 0 ? MonotonicNs() < start + giveBackWaitNs.load() : StillTaking(start);
+}
+
 // Closes the output; false when it was closed already. Waits for a frame that another thread is
 // writing while the terminal takes it, then leaves it unfinished.
 bool CloseOutput(long long start)
@@ -66,7 +76,8 @@ bool CloseOutput(long long start)
         if (seen == kGivenBack) {
             return false;
         }
-        if (seen != kOpen && seen != self && StillTaking(start)) {
+        const bool another = seen != kOpen && seen != self && seen != ~self;
+        if (another && MayWaitFor(seen, start)) {
             const timespec pause = {0, 100'000};
             nanosleep(&pause, nullptr);
             seen = output.load();
@@ -128,13 +139,15 @@ TerminalSession::TerminalSession()
     if (tcgetattr(STDIN_FILENO, &original) != 0) {
         throw std::system_error(errno, std::generic_category(), "the terminal's settings cannot be read");
     }
-    terminal_ = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-    if (terminal_ < 0) {
+    // The session's own description of the terminal, which never blocks: standard output's is
+    // shared with others, such as the shell that started the program, and stays as it is.
+    int own = open("/proc/self/fd/1", O_WRONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+    if (own < 0) {
         // A terminal this user may not open (after su, say) is written as standard output is,
         // waiting while it takes nothing.
-        terminal_ = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
+        own = fcntl(STDOUT_FILENO, F_DUPFD_CLOEXEC, 0);
     }
-    if (terminal_ < 0) {
+    if (own < 0) {
         throw std::system_error(errno, std::generic_category(), "the terminal cannot be opened for writing");
     }
     termios raw = original;
@@ -144,7 +157,7 @@ TerminalSession::TerminalSession()
     raw.c_cc[VTIME] = 0;
     raw.c_cc[VSUSP] = _POSIX_VDISABLE;  // a stopped program would leave the terminal in this mode
     InstallCrashHandlers();
-    terminal = terminal_;
+    terminal = own;
     closing = false;
     output = kOpen;
     tcsetattr(STDIN_FILENO, TCSANOW, &raw);
@@ -154,8 +167,7 @@ TerminalSession::TerminalSession()
 TerminalSession::~TerminalSession()
 {
     GiveBack();
-    terminal = -1;
-    close(terminal_);
+    close(terminal.exchange(-1));
 }
 
 void SetTerminalWaits(const TerminalWaits& waits)
@@ -177,18 +189,17 @@ void TerminalSession::GiveBack()
 std::size_t TerminalSession::WriteFrame(std::string_view frame)
 {
     const pid_t self = gettid();
-    pid_t expected = kOpen;
-    if (output.load() != self && (closing.load() || !output.compare_exchange_strong(expected, self))) {
+    // A frame under way goes on; a new one begins only while the terminal is open and not closing.
+    pid_t expected = output.load() == ~self ? ~self : kOpen;
+    if ((expected == kOpen && closing.load()) || !output.compare_exchange_strong(expected, self)) {
         return frame.size();
     }
     const std::size_t done = platform::WriteTaken(terminal.load(), frame).value_or(frame.size());
     if (done > 0) {
         lastTaken = MonotonicNs();
     }
-    if (done == frame.size()) {
-        expected = self;
-        output.compare_exchange_strong(expected, kOpen);
-    }
+    expected = self;
+    output.compare_exchange_strong(expected, done == frame.size() ? kOpen : ~self);
     return done;
 }
 

@@ -28,11 +28,6 @@ public:
     static std::size_t WriteFrame(std::string_view frame);
     // The terminal's size in cells.
     static void Size(int& width, int& height);
-
-private:
-    // The session's own description of the terminal, which never blocks: standard output's is
-    // shared with others, such as the shell that started the program, and stays as it is.
-    int terminal_ = -1;
 };
 
 }  // namespace platform
