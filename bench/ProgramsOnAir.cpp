@@ -6,6 +6,7 @@
 #include <thread>
 
 #include "platform/testing/RadioPeer.h"
+#include "tests/support/SdpFixtures.h"
 #include "tests/support/WaitUntil.h"
 
 namespace bench {
@@ -94,8 +95,8 @@ std::string WaitForService(const Scratch& scratch, const ChildProcess& handheld)
         std::error_code error;
         for (const auto& record : fs::directory_iterator(device + "/records", error)) {
             const auto stream = platform::testing::ReadAirFile(record.path().string());
-            if (stream && stream->size() == 55) {
-                channel = device + "/rfcomm/" + std::to_string(static_cast<unsigned char>((*stream)[40]));
+            if (const auto number = stream ? VibrationRecordChannel(*stream) : std::nullopt) {
+                channel = device + "/rfcomm/" + std::to_string(*number);
             }
         }
         return !channel.empty() && handheld.Listens();

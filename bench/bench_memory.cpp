@@ -44,7 +44,7 @@ void Report(benchmark::State& state, const std::string& what, long n, const std:
 }
 
 // Waits until the fake handheld has received count patterns, as long as they keep coming.
-bool ReceivedAll(quorrin::test::FakeHandheld& handheld, std::size_t count)
+bool ReceivedAll(FakeHandheld& handheld, std::size_t count)
 {
     std::size_t seen = 0;
     for (;;) {
@@ -61,7 +61,7 @@ bool ReceivedAll(quorrin::test::FakeHandheld& handheld, std::size_t count)
 
 // Types count barcodes at once, as fast as the pipe takes them: what waits to be read must not
 // count either; true once all have arrived.
-bool TypeBarcodes(ChildProcess& desk, quorrin::test::FakeHandheld& handheld, long count)
+bool TypeBarcodes(ChildProcess& desk, FakeHandheld& handheld, long count)
 {
     const std::size_t before = handheld.WaitForPatterns(0).size();
     std::string lines;
@@ -78,7 +78,7 @@ void BM_DeskMemory(benchmark::State& state)
     const long barcodes = state.range(0);
     for (auto _ : state) {
         bench::Scratch scratch;
-        quorrin::test::FakeHandheld handheld(scratch.Air());
+        FakeHandheld handheld(scratch.Air());
         ChildProcess desk({bench::ProgramPath("Quorrindesk")},
                           {"QUORRIN_RADIO_DIR=" + scratch.Air(), "QUORRIN_RADIO_ADDRESS=00D0D0D0D0B1",
                            "QUORRIN_RADIO_NAME=desktop", "QUORRIN_UI=script", "XDG_DATA_HOME=" + scratch.Home()},

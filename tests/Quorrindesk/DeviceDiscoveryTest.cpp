@@ -286,8 +286,8 @@ TEST_F(Discovery, BothLookupsAskForAFreshAnswerAndTheirOwnFieldsInAFullSizeBuffe
 // only RFCOMM is not among the answers.
 TEST_F(Discovery, ARecordWithoutL2capIsNotFound)
 {
-    Device(FIRST).AddRecord(0x10000, quorrin::test::Hex("35 1A 09 00 04 35 07 35 05 19 00 03 08 05 "
-                                                        "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E"));
+    Device(FIRST).AddRecord(0x10000, Hex("35 1A 09 00 04 35 07 35 05 19 00 03 08 05 "
+                                         "09 01 00 25 09 76 69 62 72 61 74 69 6F 6E"));
     EXPECT_EQ(Find(), FALSE);
     EXPECT_EQ(failure_, NOT_FOUND);
     EXPECT_TRUE(AddressUntouched());
@@ -301,7 +301,7 @@ DWORD SearchResultSize(const std::string& air, std::size_t nameLength)
     device.AddRecord(0x10000, ServiceRecord(std::string(nameLength, 'v'), 1));
     GUID protocol = L2CAP_PROTOCOL_UUID;
     WCHAR context[64];
-    WSAQUERYSETW restrictions = quorrin::test::ServiceSearchQuery(FIRST, protocol, context);
+    WSAQUERYSETW restrictions = ServiceSearchQuery(FIRST, protocol, context);
     HANDLE lookup = nullptr;
     EXPECT_EQ(WSALookupServiceBeginW(&restrictions, LUP_FLUSHCACHE, &lookup), 0);
     DWORD length = 0;

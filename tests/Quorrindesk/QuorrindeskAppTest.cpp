@@ -70,7 +70,7 @@ TEST(Resources, TheDialogsAreThoseTheProgramWasDesignedWith)
 {
     const platform::DialogTemplate* main = platform::FindDialogTemplate(IDD_QUORRINDESK_DIALOG);
     ASSERT_NE(main, nullptr);
-    EXPECT_EQ(quorrin::test::DialogRows(*main),
+    EXPECT_EQ(DialogRows(*main),
               (std::vector<std::string>{
                   "dialog 102 \"Quorrin? - Bluetooth edition\" at 0,0 size 319x134 extended popup visible caption "
                   "sysmenu modal setfont fixedsys ex appwindow",
@@ -85,8 +85,8 @@ TEST(Resources, TheDialogsAreThoseTheProgramWasDesignedWith)
     ASSERT_NE(about, nullptr);
     ASSERT_EQ(about->controls.size(), 4u);
     // The About box's second line is the program's own choice of words.
-    const std::string choice = quorrin::test::Utf8(about->controls[2].text);
-    EXPECT_EQ(quorrin::test::DialogRows(*about),
+    const std::string choice = Utf8(about->controls[2].text);
+    EXPECT_EQ(DialogRows(*about),
               (std::vector<std::string>{
                   "dialog 100 \"Info über Quorrindesk\" at 0,0 size 170x62 extended popup caption sysmenu modal "
                   "setfont fixedsys",
@@ -111,7 +111,7 @@ TEST(Resources, TheDialogsNumbersAreTheDesignedOnes)
         "-1 style 0x50020000 ex 0x00000000 at 8,63 size 134x10",
         "1002 style 0x50810080 ex 0x00000000 at 142,60 size 169x12",
     };
-    EXPECT_EQ(quorrin::test::DialogNumbers(*main), mainNumbers);
+    EXPECT_EQ(DialogNumbers(*main), mainNumbers);
 
     const platform::DialogTemplate* about = platform::FindDialogTemplate(IDD_ABOUTBOX);
     ASSERT_NE(about, nullptr);
@@ -122,7 +122,7 @@ TEST(Resources, TheDialogsNumbersAreTheDesignedOnes)
         "-1 style 0x50020000 ex 0x00000000 at 42,26 size 114x8",
         "1 style 0x50030001 ex 0x00000000 at 113,41 size 50x14",
     };
-    EXPECT_EQ(quorrin::test::DialogNumbers(*about), aboutNumbers);
+    EXPECT_EQ(DialogNumbers(*about), aboutNumbers);
 }
 
 TEST(Resources, StringsIconAndVersionAreGerman)
@@ -135,7 +135,7 @@ TEST(Resources, StringsIconAndVersionAreGerman)
     EXPECT_EQ(std::u16string(sockets), u"Fehler beim Initialisieren der Windows-Sockets.");
     const platform::IconGroup* icon = platform::FindIconGroup(128);
     ASSERT_NE(icon, nullptr);
-    EXPECT_EQ(quorrin::test::IconRow(*icon), "icon 128 \"|Q|\" 48x48x32 32x32x32 16x16x32");
+    EXPECT_EQ(IconRow(*icon), "icon 128 \"|Q|\" 48x48x32 32x32x32 16x16x32");
     const platform::CustomResource* version = platform::FindCustomResource(u"VERSION", u"1");
     ASSERT_NE(version, nullptr);
     const std::string text(version->data.begin(), version->data.end());

@@ -19,6 +19,7 @@
 #include "platform/testing/PrivateAir.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/testing/VibratorRecording.h"
+#include "tests/support/SdpFixtures.h"
 #include "tests/support/WaitUntil.h"
 
 namespace quorrin::test {
@@ -51,7 +52,7 @@ protected:
             return -1;
         }
         const auto stream = platform::testing::ReadAirFile(records.front().string());
-        return stream && stream->size() == 55 ? static_cast<unsigned char>((*stream)[40]) : -1;
+        return stream ? VibrationRecordChannel(*stream).value_or(-1) : -1;
     }
 
     bool Send(const std::string& bytes) const

@@ -9,6 +9,7 @@
 #include "platform/testing/OpenSockets.h"
 #include "platform/testing/RadioPeer.h"
 #include "platform/winsock/WinsockFaults.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace quorrin::test {
 
@@ -58,8 +59,8 @@ std::string ServerOnVirtualTime::ChannelPath() const
     std::error_code error;
     for (const auto& record : std::filesystem::directory_iterator(device + "/records", error)) {
         const auto stream = platform::testing::ReadAirFile(record.path().string());
-        if (stream && stream->size() == 55) {
-            return device + "/rfcomm/" + std::to_string(static_cast<unsigned char>((*stream)[40]));
+        if (const auto channel = stream ? VibrationRecordChannel(*stream) : std::nullopt) {
+            return device + "/rfcomm/" + std::to_string(*channel);
         }
     }
     return "";

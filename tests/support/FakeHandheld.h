@@ -12,15 +12,12 @@
 #include <vector>
 
 #include "platform/testing/RadioPeer.h"
+#include "tests/support/SdpFixtures.h"
 
 namespace quorrin::test {
 
 inline constexpr ULONGLONG HANDHELD_ADDRESS = 0x00E2E2E2E2E2;
 inline constexpr int HANDHELD_CHANNEL = 4;
-
-// An SDP record with L2CAP in its protocol descriptor list, the RFCOMM channel when given and
-// the service name when given; names of any length.
-std::vector<BYTE> ServiceRecord(const std::optional<std::string>& name, std::optional<std::uint8_t> channel);
 
 // A handheld on the air that offers the vibration service and collects every pattern sent
 // to it, one a connection, on a thread of its own.

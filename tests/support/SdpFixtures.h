@@ -6,6 +6,7 @@
 
 #include <cstdint>
 #include <cstdlib>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -38,36 +39,19 @@ inline Bytes VibrationRecord(std::uint8_t channel, const std::string& name = "vi
     return record;
 }
 
-inline void AppendText(Bytes& record, const std::string& text)
+// The channel in a record as VibrationRecord builds it (the handheld publishes no other); none
+// for a stream of another length.
+inline std::optional<int> VibrationRecordChannel(const std::string& stream)
 {
-    for (const char ch : text) {
-        record.push_back(static_cast<std::uint8_t>(ch));
+    constexpr std::size_t kChannelAt = 40;
+    if (stream.size() != VibrationRecord(0).size()) {
+        return std::nullopt;
     }
+    return static_cast<unsigned char>(stream[kChannelAt]);
 }
 
-// A record that holds L2CAP but no RFCOMM channel, named as given.
-inline Bytes RecordWithoutChannel(const std::string& name)
-{
-    Bytes record = {0x35,
-                    0x00,
-                    0x09,
-                    0x00,
-                    0x04,
-                    0x35,
-                    0x05,
-                    0x35,
-                    0x03,
-                    0x19,
-                    0x01,
-                    0x00,
-                    0x09,
-                    0x01,
-                    0x00,
-                    0x25,
-                    static_cast<std::uint8_t>(name.size())};
-    AppendText(record, name);
-    record[1] = static_cast<std::uint8_t>(record.size() - 2);
-    return record;
-}
+// An SDP record with L2CAP in its protocol descriptor list, the RFCOMM channel when given and
+// the service name when given; names of any length.
+Bytes ServiceRecord(const std::optional<std::string>& name, std::optional<std::uint8_t> channel);
 
 }  // namespace quorrin::test

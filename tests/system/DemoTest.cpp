@@ -59,7 +59,7 @@ TEST_F(Demo, CtrlCLetsTheDesktopSendEndThenReadsBackAndEndsWith130)
     terminal_.Keys({"Enter"});
     ASSERT_TRUE(terminal_.WaitForText("Esc: cancel"));
     // Once the greeting has played, so that the end does not run into it.
-    ASSERT_TRUE(WaitUntil([&] { return quorrin::test::LogLines(ReadWholeFile(VibratorLogPath())) == 12; }));
+    ASSERT_TRUE(WaitUntil([&] { return LogLines(ReadWholeFile(VibratorLogPath())) == 12; }));
     ASSERT_TRUE(WaitUntil([&] { return StillForMoreThanThreeSeconds(); }));
 
     terminal_.Keys({"C-c"});

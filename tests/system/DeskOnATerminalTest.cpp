@@ -21,8 +21,6 @@ namespace {
 
 using namespace quorrin::test;
 
-using quorrin::test::FakeHandheld;
-
 constexpr char OK[] = "LLLPLSL";
 constexpr char END[] = "SPLSPLSS";
 constexpr char kGivenBack[] = "\x1b[0m\x1b[?1049l\x1b[?25h";

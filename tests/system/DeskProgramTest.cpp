@@ -21,8 +21,6 @@ namespace {
 using namespace quorrin::test;
 
 namespace fs = std::filesystem;
-using quorrin::test::FakeHandheld;
-using quorrin::test::ServiceRecord;
 
 constexpr char OK[] = "LLLPLSL";
 constexpr char NIL[] = "LSPSSPSLSS";
@@ -118,7 +116,7 @@ TEST_F(DeskProgram, AMissingListIsShownUnderTheProgramsName)
 
 TEST_F(DeskProgram, AHandheldThatStoppedListeningIsReportedWithTheSwitch)
 {
-    platform::testing::RadioPeer handheld(air_.Path(), quorrin::test::HANDHELD_ADDRESS, "handheld");
+    platform::testing::RadioPeer handheld(air_.Path(), HANDHELD_ADDRESS, "handheld");
     handheld.AddRecord(0x10000, ServiceRecord("vibration", 6));
     ASSERT_TRUE(handheld.Listen(6));
     auto desk = StartDesk({"-SHOWERRORS"});

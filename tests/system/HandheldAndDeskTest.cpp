@@ -20,7 +20,6 @@ namespace {
 using namespace quorrin::test;
 
 namespace fs = std::filesystem;
-using quorrin::test::DecodeVibratorLog;
 
 class HandheldAndDesk : public testing::Test {
 protected:
@@ -52,7 +51,7 @@ protected:
     std::string NextPattern(std::size_t pulses)
     {
         const std::size_t wanted = linesRead_ + 2 * pulses;
-        EXPECT_TRUE(WaitUntil([&] { return quorrin::test::LogLines(ReadWholeFile(Log())) >= wanted; }))
+        EXPECT_TRUE(WaitUntil([&] { return LogLines(ReadWholeFile(Log())) >= wanted; }))
             << "the vibrator played " << pulses << " pulses";
         std::istringstream log(ReadWholeFile(Log()));
         std::string line;

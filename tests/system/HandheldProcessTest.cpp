@@ -9,6 +9,7 @@
 #include "platform/testing/RadioPeer.h"
 #include "tests/support/ChildProcess.h"
 #include "tests/support/ReadWholeFile.h"
+#include "tests/support/SdpFixtures.h"
 #include "tests/support/TemporaryFolder.h"
 #include "tests/support/WaitUntil.h"
 
@@ -85,7 +86,7 @@ TEST_F(HandheldProcess, PublishesItsServicePlaysAPatternAndWithdrawsOnSigterm)
     ASSERT_TRUE(WaitUntil([&] { return Records().size() == 1 && handheld->Listens(); }));
     const std::string stream = ReadWholeFile(Records().front().string());
     ASSERT_EQ(stream.size(), 55u);
-    const int channel = static_cast<unsigned char>(stream[40]);
+    const int channel = VibrationRecordChannel(stream).value_or(-1);
     EXPECT_TRUE(fs::exists(device_ + "/rfcomm/" + std::to_string(channel)));
     EXPECT_EQ(platform::testing::ReadAirFile(device_ + "/mode"), "2");
     EXPECT_EQ(stream.substr(44), std::string("\x25\x09vibration", 11));

@@ -25,7 +25,6 @@ namespace fs = std::filesystem;
 using platform::testing::AirAddressText;
 using platform::testing::LeaveStaleSocket;
 using platform::testing::RadioPeer;
-using quorrin::test::ServiceRecord;
 
 constexpr ULONGLONG kHandheld = 0x00C0FFEE00A1;
 // Below the handheld, so that an inquiry would come to them first.

@@ -43,7 +43,7 @@ TEST(SdpReader, EveryCutOfAGoodRecordIsRefused)
 
 TEST(SdpReader, RecordWithoutChannelHasNameButNoChannel)
 {
-    const auto summary = Read(quorrin::test::RecordWithoutChannel("printer"));
+    const auto summary = Read(quorrin::test::ServiceRecord("printer", std::nullopt));
     ASSERT_TRUE(summary);
     EXPECT_EQ(summary->serviceName, "printer");
     EXPECT_FALSE(summary->rfcommChannel);

@@ -60,6 +60,10 @@ bool SwitchVibrator(bool on)
 
 void SetEverySeam()
 {
+    // What a test leaves besides faults: Winsock started and the vibrator on.
+    WSADATA data{};
+    EXPECT_EQ(WSAStartup(0x0202, &data), 0);
+    EXPECT_TRUE(SwitchVibrator(true));
     SetKernelFaults({.threadCreationFails = 1, .eventCreationFails = 1});
     SetModuleFaults({.missingModules = {u"coredll.dll"}});
     winsock::RecordWinsockCalls(true);
@@ -88,6 +92,7 @@ void ExpectEverySeamNormal()
     EXPECT_TRUE(CurrentModuleFaults().missingModules.empty());
 
     EXPECT_EQ(winsock::WinsockCallCounts().startup, 0u) << "the counts were not cleared";
+    EXPECT_EQ(winsock::WinsockStartCount(), 0) << "Winsock is still started";
     WSADATA data{};
     EXPECT_EQ(WSAStartup(0x0202, &data), 0);
     EXPECT_TRUE(winsock::WinsockCallArguments().startupVersions.empty()) << "Winsock still records";

@@ -49,7 +49,7 @@ TEST_F(NameSpace, AddressTextAsThePlatformWritesIt)
 TEST_F(NameSpace, ARegisteredRecordIsAFileOfItsExactBytesUntilDeleted)
 {
     const Bytes first = VibrationRecord(3);
-    const Bytes second = RecordWithoutChannel("second");
+    const Bytes second = ServiceRecord("second", std::nullopt);
     ULONG firstHandle = 0;
     ULONG secondHandle = 0;
     ASSERT_EQ(SetService(RNRSERVICE_REGISTER, first, firstHandle), 0);
@@ -175,7 +175,7 @@ protected:
     void SetUp() override
     {
         peer_.AddRecord(0x00010003, VibrationRecord(5));
-        peer_.AddRecord(0x00010001, RecordWithoutChannel("printer"));
+        peer_.AddRecord(0x00010001, ServiceRecord("printer", std::nullopt));
         peer_.AddRecord(0x00010002, {0x35, 0x02, 0x19});
         // A record without L2CAP: only the vibration class.
         peer_.AddRecord(0x00010004, {0x35, 0x16, 0x09, 0x00, 0x01, 0x35, 0x11, 0x1C, 0x22, 0xC1, 0x01, 0x56,
