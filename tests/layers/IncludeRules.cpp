@@ -67,10 +67,7 @@ const Layer* LayerOf(const std::string& part)
 
 bool IsSeam(const std::string& path)
 {
-    const std::string faults = "Faults.h";
-    const bool isFaults =
-        path.size() >= faults.size() && path.compare(path.size() - faults.size(), faults.size(), faults) == 0;
-    return isFaults || path == "platform/framework/MessageBoxInterceptor.h" ||
+    return path.ends_with("Faults.h") || path == "platform/framework/MessageBoxInterceptor.h" ||
            path == "platform/shell/ShellStartObserver.h" || path == "platform/ui/TerminalWaits.h";
 }
 

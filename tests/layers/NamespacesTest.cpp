@@ -22,11 +22,18 @@ std::string Shown(const std::string& name)
     return name.empty() ? "anonymous" : name;
 }
 
-TEST(Namespaces, TheTestCodeOpensOnlyItsOwn)
+// Every source and header of tests/ and of platform/testing.
+std::vector<std::string> TestCodeSources()
 {
     std::vector<std::string> files = TestSources(kSourceFolder);
     const std::vector<std::string> testing = PlatformTestingSources(kSourceFolder);
     files.insert(files.end(), testing.begin(), testing.end());
+    return files;
+}
+
+TEST(Namespaces, TheTestCodeOpensOnlyItsOwn)
+{
+    const std::vector<std::string> files = TestCodeSources();
     std::set<std::string> seen;
     std::string broken;
     for (const std::string& file : files) {
@@ -46,9 +53,7 @@ TEST(Namespaces, TheTestCodeOpensOnlyItsOwn)
 
 TEST(Namespaces, EveryHeaderOfTheTestCodeDeclaresInItsOwn)
 {
-    std::vector<std::string> files = TestSources(kSourceFolder);
-    const std::vector<std::string> testing = PlatformTestingSources(kSourceFolder);
-    files.insert(files.end(), testing.begin(), testing.end());
+    const std::vector<std::string> files = TestCodeSources();
     std::string broken;
     for (const std::string& file : files) {
         std::vector<std::string> opened;
