@@ -9,7 +9,8 @@
 namespace platform {
 
 // A backslash becomes "\\", a line break "\n", every other byte below 0x20 and 0x7F "\xNN"
-// (upper-case hex); every other byte, UTF-8 included, stays as it is.
+// (upper-case hex), and so do both bytes of a C1 control character in UTF-8 (U+0080 to U+009F,
+// which terminals may take as ESC sequences); every other byte, UTF-8 included, stays as it is.
 std::string EscapedLine(std::string_view text);
 
 }  // namespace platform

@@ -33,7 +33,14 @@ INSTANTIATE_TEST_SUITE_P(Bytes, LineEscape,
                                            Case{"AnEscapeWrittenOut", "\\x1B", "\\\\x1B"},
                                            Case{"ControlBytes", "\x1b[2J\a\r\t", "\\x1B[2J\\x07\\x0D\\x09"},
                                            Case{"ZeroByte", std::string("a\0b", 3), "a\\x00b"},
-                                           Case{"EdgesOfThePrintable", "\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"}),
+                                           Case{"EdgesOfThePrintable", "\x1f\x20\x7e\x7f", "\\x1F ~\\x7F"},
+                                           Case{"C1Controls",
+                                                "\xC2\x9B"
+                                                "2J \xC2\x80\xC2\x9F",
+                                                "\\xC2\\x9B"
+                                                "2J \\xC2\\x80\\xC2\\x9F"},
+                                           Case{"BesideTheC1Controls", "\xC2\xA0 \xC2\x7F \xC3\x80 \xC2",
+                                                "\xC2\xA0 \xC2\\x7F \xC3\x80 \xC2"}),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
