@@ -13,6 +13,8 @@ namespace {
 struct Vibrator {
     std::mutex mutex;
     platform::VibratorFaults faults;
+    // LED 0's blink timing as last set, first as the settings give it.
+    NLED_SETTINGS_INFO led0 = faults.led0;
     bool on = false;
     bool recording = false;
     std::vector<platform::VibratorSwitch> switches;
@@ -58,11 +60,11 @@ BOOL Switch(Vibrator& vibrator, const NLED_SETTINGS_INFO& settings, std::unique_
     if (vibrator.recording) {
         vibrator.switches.push_back({time, on, settings});
     }
-    vibrator.faults.led0.TotalCycleTime = settings.TotalCycleTime;
-    vibrator.faults.led0.OnTime = settings.OnTime;
-    vibrator.faults.led0.OffTime = settings.OffTime;
-    vibrator.faults.led0.MetaCycleOn = settings.MetaCycleOn;
-    vibrator.faults.led0.MetaCycleOff = settings.MetaCycleOff;
+    vibrator.led0.TotalCycleTime = settings.TotalCycleTime;
+    vibrator.led0.OnTime = settings.OnTime;
+    vibrator.led0.OffTime = settings.OffTime;
+    vibrator.led0.MetaCycleOn = settings.MetaCycleOn;
+    vibrator.led0.MetaCycleOff = settings.MetaCycleOff;
     AppendToLog(time, on);
     const auto observer = vibrator.observer;
     lock.unlock();
@@ -94,7 +96,7 @@ BOOL NLedGetDeviceInfo(UINT infoId, void* output)
         if (vibrator.faults.settingsReadFails || settings->LedNum >= vibrator.faults.ledCount) {
             return Fail();
         }
-        *settings = vibrator.faults.led0;
+        *settings = vibrator.led0;
         settings->LedNum = 0;
         settings->OffOnBlink = vibrator.on ? 1 : 0;
         return TRUE;
@@ -136,6 +138,7 @@ void SetVibratorFaults(const VibratorFaults& faults)
 {
     std::lock_guard lock(TheVibrator().mutex);
     TheVibrator().faults = faults;
+    TheVibrator().led0 = faults.led0;
 }
 
 void ResetVibrator()
@@ -143,6 +146,7 @@ void ResetVibrator()
     std::lock_guard lock(TheVibrator().mutex);
     Vibrator& vibrator = TheVibrator();
     vibrator.faults = VibratorFaults{};
+    vibrator.led0 = vibrator.faults.led0;
     vibrator.on = false;
     vibrator.switches.clear();
 }
