@@ -14,16 +14,18 @@ inline std::string DevicePath(const std::string& air, std::uint64_t address)
 {
     return air + "/" + AddressFolderName(address);
 }
-inline std::string LockPath(const std::string& device)
-{
-    return device + "/lock";
-}
 
 // The names inside a device's folder.
+inline constexpr char LOCK_FILE[] = "lock";
 inline constexpr char MODE_FILE[] = "mode";
 inline constexpr char NAME_FILE[] = "name";
 inline constexpr char RECORDS_FOLDER[] = "records";
 inline constexpr char RFCOMM_FOLDER[] = "rfcomm";
+
+inline std::string LockPath(const std::string& device)
+{
+    return device + "/" + LOCK_FILE;
+}
 
 // records/<HANDLE>.sdp
 inline std::string RecordFileName(std::uint32_t handle)

@@ -8,6 +8,8 @@
 #include <chrono>
 #include <thread>
 
+#include "platform/radio/AirLayout.h"
+
 namespace platform::radio {
 
 namespace {
@@ -30,7 +32,7 @@ int Flock(int fd, int operation)
 // the lock's path must not hold up the radio.
 UniqueFd OpenLockFile(int device, int flags, int& error)
 {
-    UniqueFd fd(::openat(device, "lock", flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
+    UniqueFd fd(::openat(device, LOCK_FILE, flags | O_CLOEXEC | O_NOFOLLOW | O_NONBLOCK, 0600));
     struct stat status {};
     if (!fd.Valid() || ::fstat(fd.Get(), &status) != 0) {
         error = errno;
@@ -57,7 +59,9 @@ int TakeDeviceLock(int device, UniqueFd& lock)
         error = Flock(fd.Get(), LOCK_EX | LOCK_NB);
         if (error == 0) {
             // Others read the lock to see the device in range, whatever the umask took from it.
-            ::fchmod(fd.Get(), 0600);
+            if (::fchmod(fd.Get(), 0600) != 0) {
+                return errno;
+            }
             lock = std::move(fd);
             return 0;
         }

@@ -69,7 +69,12 @@ int BindOne(int folder, const std::string& name, UniqueFd& fd)
         return errno;
     }
     const UniqueFd file = OpenSocketFile(folder, name);
-    return file.Valid() ? SetModeThrough(file.Get(), 0600) : ENOENT;
+    const int error = file.Valid() ? SetModeThrough(file.Get(), 0600) : ENOENT;
+    if (error != 0) {
+        // No socket file stays behind for a listener that never was.
+        ::unlinkat(folder, name.c_str(), 0);
+    }
+    return error;
 }
 
 int TakeChannel(int folder, int channel, const std::shared_ptr<ChannelClaims>& claims,
