@@ -139,6 +139,16 @@ private:
     std::string reported_;
 };
 
+// Opens another device that is in range; what is then read from it or sent to it needs no lock
+// of the radio, since the device stays open whatever the radio does meanwhile.
+int OpenReachedDevice(std::uint64_t address, UniqueFd& device)
+{
+    return Radio::Instance().With([&](LocalDevice&, int air) {
+        device = OpenDevice(air, address);
+        return ReachDevice(device.Get());
+    });
+}
+
 }  // namespace
 
 int LocalAddress(std::uint64_t& address)
@@ -169,14 +179,12 @@ int Inquiry(std::vector<DeviceSighting>& devices)
 
 int SearchServices(std::uint64_t address, const Uuid128& uuid, std::vector<ServiceSighting>& services)
 {
-    return Radio::Instance().With([&](LocalDevice&, int air) {
-        const UniqueFd device = OpenDevice(air, address);
-        if (const int error = ReachDevice(device.Get()); error != 0) {
-            return error;
-        }
-        services = SearchRecords(device.Get(), uuid);
-        return 0;
-    });
+    UniqueFd device;
+    if (const int error = OpenReachedDevice(address, device); error != 0) {
+        return error;
+    }
+    services = SearchRecords(device.Get(), uuid);
+    return 0;
 }
 
 int RegisterRecord(std::string_view stream, std::uint32_t& handle)
@@ -197,11 +205,8 @@ int BindRfcomm(int channel, std::unique_ptr<RfcommListener>& listener)
 int ConnectRfcomm(std::uint64_t address, int channel, std::unique_ptr<RfcommStream>& stream)
 {
     UniqueFd device;
-    const int error = Radio::Instance().With([&](LocalDevice&, int air) {
-        device = OpenDevice(air, address);
-        return ReachDevice(device.Get());
-    });
-    // The connect itself runs outside the radio's lock: it may wait for the listener.
+    const int error = OpenReachedDevice(address, device);
+    // The connect runs outside the radio's lock: it may wait for the listener.
     return error != 0 ? error : ConnectChannel(device.Get(), channel, stream);
 }
 
