@@ -48,12 +48,8 @@ int SetModeThrough(int fd, mode_t mode)
     return ::chmod(path.c_str(), mode) == 0 ? 0 : errno;
 }
 
-int ReopenOwnFolder(int held, UniqueFd& folder)
+int ReopenOwnFolder(int held, const struct stat& status, UniqueFd& folder)
 {
-    struct stat status {};
-    if (::fstat(held, &status) != 0) {
-        return errno;
-    }
     if ((status.st_mode & S_IRWXU) != S_IRWXU) {
         if (const int error = SetModeThrough(held, 0700); error != 0) {
             return error;
@@ -77,7 +73,7 @@ int OpenOwnFolder(int parent, const std::string& name, UniqueFd& folder)
     if (!S_ISDIR(status.st_mode)) {
         return ENOTDIR;
     }
-    return ReopenOwnFolder(held.Get(), folder);
+    return ReopenOwnFolder(held.Get(), status, folder);
 }
 
 int WriteWholeFile(int folder, const std::string& name, std::string_view content)

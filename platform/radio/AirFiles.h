@@ -3,6 +3,7 @@
 // that a link swapped in where a folder or file belongs leads nowhere outside the air.
 #pragma once
 
+#include <sys/stat.h>
 #include <sys/types.h>
 
 #include <cstddef>
@@ -21,9 +22,9 @@ UniqueFd OpenFolderAt(int parent, const std::string& name);
 // Makes the folder (0700 whatever the umask) unless it is there, and opens it as above. ENOTDIR
 // when a link or anything but a folder stands there.
 int OpenOwnFolder(int parent, const std::string& name, UniqueFd& folder);
-// The folder that held (opened with O_PATH) refers to, opened for reading; when it lacks any of
-// its owner's rights, it gets 0700 back first.
-int ReopenOwnFolder(int held, UniqueFd& folder);
+// The folder that held (opened with O_PATH) refers to, opened for reading; when its status says
+// it lacks any of its owner's rights, it gets 0700 back first.
+int ReopenOwnFolder(int held, const struct stat& status, UniqueFd& folder);
 // Sets the mode of what fd refers to, also through a descriptor opened with O_PATH.
 int SetModeThrough(int fd, mode_t mode);
 

@@ -51,7 +51,7 @@ int PrepareAir(const std::string& path, UniqueFd& folder, std::string& problem)
         problem = "the air folder " + path + " is writable by others";
         return EPERM;
     }
-    if (const int error = ReopenOwnFolder(held.Get(), folder); error != 0) {
+    if (const int error = ReopenOwnFolder(held.Get(), status, folder); error != 0) {
         problem = "the air folder " + path + " cannot be opened: " + std::strerror(error);
         return error;
     }
